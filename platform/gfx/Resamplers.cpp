@@ -1,0 +1,205 @@
+#include "platform/gfx/Resamplers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace yx {
+
+TColor32 TCustomResampler::GetPixel(const TBitmap32& Src, int X, int Y) const {
+  int w = Src.Width(), h = Src.Height();
+  if (w == 0 || h == 0) return 0;
+  if (X >= 0 && Y >= 0 && X < w && Y < h) return Src.Pixel(X, Y);
+  switch (PixelAccessMode) {
+    case pamWrap:
+      X %= w; if (X < 0) X += w;
+      Y %= h; if (Y < 0) Y += h;
+      return Src.Pixel(X, Y);
+    case pamTransparentEdge:
+      return 0;
+    default:
+      return Src.Pixel(std::clamp(X, 0, w - 1), std::clamp(Y, 0, h - 1));
+  }
+}
+
+void TCustomResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                                const TRect& SrcRect) const {
+  TRect d;
+  if (!IntersectRect(d, DstRect, DstClip)) return;
+  float sx = float(SrcRect.Width()) / DstRect.Width(), sy = float(SrcRect.Height()) / DstRect.Height();
+  std::vector<TColor32> row(size_t(d.Width()));
+  for (int y = d.Top; y < d.Bottom; ++y) {
+    float fy = SrcRect.Top + (y - DstRect.Top + 0.5f) * sy - 0.5f;
+    for (int x = d.Left; x < d.Right; ++x) {
+      float fx = SrcRect.Left + (x - DstRect.Left + 0.5f) * sx - 0.5f;
+      row[size_t(x - d.Left)] = GetSampleFloat(Src, fx, fy);
+    }
+    CombineRow(Src, row.data(), Dst.PixelPtr(d.Left, y), d.Width());
+  }
+}
+
+// --- nearest
+
+TColor32 TNearestResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y) const {
+  return GetPixel(Src, int(std::floor(X + 0.5f)), int(std::floor(Y + 0.5f)));
+}
+
+void TNearestResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                                 const TRect& SrcRect) const {
+  TRect d;
+  if (!IntersectRect(d, DstRect, DstClip)) return;
+  // Column map computed once: destination pixel centre -> source column,
+  // in exact integer arithmetic.
+  int64_t dw = DstRect.Width(), dh = DstRect.Height(), sw = SrcRect.Width(), sh = SrcRect.Height();
+  std::vector<int> cols(size_t(d.Width()));
+  for (int x = d.Left; x < d.Right; ++x)
+    cols[size_t(x - d.Left)] = SrcRect.Left + int(((2 * (x - DstRect.Left) + 1) * sw) / (2 * dw));
+  std::vector<TColor32> row(size_t(d.Width()));
+  bool inside = SrcRect.Left >= 0 && SrcRect.Top >= 0 && SrcRect.Right <= Src.Width() &&
+                SrcRect.Bottom <= Src.Height();
+  for (int y = d.Top; y < d.Bottom; ++y) {
+    int syi = SrcRect.Top + int(((2 * (y - DstRect.Top) + 1) * sh) / (2 * dh));
+    if (inside) {
+      const TColor32* s = Src.ScanLine(syi);
+      for (size_t i = 0; i < cols.size(); ++i) row[i] = s[cols[i]];
+    } else {
+      for (size_t i = 0; i < cols.size(); ++i) row[i] = GetPixel(Src, cols[i], syi);
+    }
+    CombineRow(Src, row.data(), Dst.PixelPtr(d.Left, y), d.Width());
+  }
+}
+
+std::unique_ptr<TCustomResampler> CreateResampler(const std::string& ClassName) {
+  if (ClassName == "TNearestResampler") return std::make_unique<TNearestResampler>();
+  if (ClassName == "TLinearResampler") return std::make_unique<TLinearResampler>();
+  if (ClassName == "TDraftResampler") return std::make_unique<TDraftResampler>();
+  if (ClassName == "TKernelResampler") return std::make_unique<TKernelResampler>();
+  return nullptr;
+}
+
+}  // namespace yx
+
+namespace yx {
+
+// --- linear
+
+// Weighted sum of up to 16 taps in float, each channel weighted by alpha so
+// that transparent neighbours do not bleed their colour into the result.
+namespace {
+struct Acc {
+  float a = 0, r = 0, g = 0, b = 0, w = 0;
+  void Add(TColor32 c, float wt) {
+    float ca = float(c >> 24) * wt;
+    a += ca;
+    r += float((c >> 16) & 0xFF) * ca;
+    g += float((c >> 8) & 0xFF) * ca;
+    b += float(c & 0xFF) * ca;
+    w += wt;
+  }
+  TColor32 Get() const {
+    if (w <= 0 || a <= 0) return 0;
+    auto cl = [](float v) { return uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : std::lround(v)); };
+    return (cl(a / w) << 24) | (cl(r / a) << 16) | (cl(g / a) << 8) | cl(b / a);
+  }
+};
+}  // namespace
+
+TColor32 TLinearResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y) const {
+  if (PixelAccessMode == pamTransparentEdge &&
+      (X < -0.5f || Y < -0.5f || X > Src.Width() - 0.5f || Y > Src.Height() - 0.5f))
+    return 0;
+  float fx = std::floor(X), fy = std::floor(Y);
+  int x0 = int(fx), y0 = int(fy);
+  float tx = X - fx, ty = Y - fy;
+  Acc acc;
+  acc.Add(GetPixel(Src, x0, y0), (1 - tx) * (1 - ty));
+  acc.Add(GetPixel(Src, x0 + 1, y0), tx * (1 - ty));
+  acc.Add(GetPixel(Src, x0, y0 + 1), (1 - tx) * ty);
+  acc.Add(GetPixel(Src, x0 + 1, y0 + 1), tx * ty);
+  return acc.Get();
+}
+
+void TLinearResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                                const TRect& SrcRect) const {
+  TCustomResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+}
+
+void TDraftResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                               const TRect& SrcRect) const {
+  TLinearResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+}
+
+// --- kernels
+
+float TKernelResampler::KernelWidth() const {
+  switch (Kernel) {
+    case TKernelKind::Box: return 0.5f;
+    case TKernelKind::Linear: case TKernelKind::Cosine: return 1.0f;
+    case TKernelKind::Spline: case TKernelKind::Mitchell: return 2.0f;
+    case TKernelKind::Lanczos: return 3.0f;
+  }
+  return 1.0f;
+}
+
+float TKernelResampler::KernelValue(float x) const {
+  x = std::fabs(x);
+  switch (Kernel) {
+    case TKernelKind::Box: return x <= 0.5f ? 1.0f : 0.0f;
+    case TKernelKind::Linear: return x < 1 ? 1 - x : 0;
+    case TKernelKind::Cosine: return x < 1 ? float((std::cos(x * M_PI) + 1) / 2) : 0;
+    case TKernelKind::Spline:
+      if (x < 1) return (3 * x * x * x - 6 * x * x + 4) / 6;
+      if (x < 2) { float t = 2 - x; return t * t * t / 6; }
+      return 0;
+    case TKernelKind::Mitchell: {
+      const float B = 1.0f / 3, C = 1.0f / 3;
+      if (x < 1) return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
+      if (x < 2)
+        return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x + (8 * B + 24 * C)) / 6;
+      return 0;
+    }
+    case TKernelKind::Lanczos: {
+      if (x == 0) return 1;
+      if (x >= 3) return 0;
+      double px = M_PI * x;
+      return float(3 * std::sin(px) * std::sin(px / 3) / (px * px));
+    }
+  }
+  return 0;
+}
+
+TColor32 TKernelResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y) const {
+  if (PixelAccessMode == pamTransparentEdge &&
+      (X < -0.5f || Y < -0.5f || X > Src.Width() - 0.5f || Y > Src.Height() - 0.5f))
+    return 0;
+  float r = KernelWidth();
+  int x0 = int(std::ceil(X - r)), x1 = int(std::floor(X + r));
+  int y0 = int(std::ceil(Y - r)), y1 = int(std::floor(Y + r));
+  // Negative lobes are summed in premultiplied space and clamped at the end.
+  float a = 0, rr = 0, g = 0, b = 0, wsum = 0;
+  for (int y = y0; y <= y1; ++y) {
+    float wy = KernelValue(float(y) - Y);
+    if (wy == 0) continue;
+    for (int x = x0; x <= x1; ++x) {
+      float w = wy * KernelValue(float(x) - X);
+      if (w == 0) continue;
+      TColor32 c = GetPixel(Src, x, y);
+      float ca = float(c >> 24) * w;
+      a += ca;
+      rr += float((c >> 16) & 0xFF) * ca;
+      g += float((c >> 8) & 0xFF) * ca;
+      b += float(c & 0xFF) * ca;
+      wsum += w;
+    }
+  }
+  if (wsum <= 0 || a <= 0) return 0;
+  auto cl = [](float v) { return uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : std::lround(v)); };
+  return (cl(a / wsum) << 24) | (cl(rr / a) << 16) | (cl(g / a) << 8) | cl(b / a);
+}
+
+void TKernelResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                                const TRect& SrcRect) const {
+  TCustomResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+}
+
+}  // namespace yx
