@@ -295,8 +295,10 @@ void StretchTransfer(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip,
                      const TRect& SrcRect, const TCustomResampler& Resampler) {
   if (DstRect.IsEmpty() || SrcRect.IsEmpty() || Src.Empty() || Dst.Empty()) return;
   if (Src.DrawMode() == dmBlend && Src.MasterAlpha() == 0) return;
-  TRect clip;
+  TRect clip, inside;
   if (!IntersectRect(clip, DstClip, Dst.BoundsRect())) return;
+  // A source rectangle wholly off the picture has nothing to sample.
+  if (!IntersectRect(inside, SrcRect, Src.BoundsRect())) return;
   if (DstRect.Width() == SrcRect.Width() && DstRect.Height() == SrcRect.Height()) {
     BlockTransfer(Dst, DstRect.Left, DstRect.Top, clip, Src, SrcRect);
     return;

@@ -58,6 +58,12 @@ void BlendColorSpan(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int 
 // Fills with Color blended at constant alpha (the colour's own alpha).
 void BlendLineColor(TColor32 Color, TColor32* Dst, int Count, TCombineMode Mode = cmBlend);
 
+// The 4-pixel vector version regardless of the CPU (for tests), and whether
+// the 8-pixel AVX2 version is the one in use.
+void BlendLine_SSE2Only(const TColor32* Src, TColor32* Dst, int Count);
+void BlendLineEx_SSE2Only(const TColor32* Src, TColor32* Dst, int Count, uint32_t M);
+bool BlendUsesAVX2();
+
 void BlendLine_Scalar(const TColor32* Src, TColor32* Dst, int Count);
 void BlendLineEx_Scalar(const TColor32* Src, TColor32* Dst, int Count, uint32_t M);
 void BlendColorSpan_Scalar(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count,

@@ -119,14 +119,152 @@ TColor32 TLinearResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y
   return acc.Get();
 }
 
+namespace {
+
+// One destination pixel's taps along one axis: source indices (-1 = a
+// transparent sample beyond the edge) and normalised weights.
+struct Taps {
+  std::vector<int> First, Count, Index;
+  std::vector<float> Weight;
+};
+
+// Builds the taps of a separable filter K with support Radius (in source
+// pixels when enlarging, in destination pixels when reducing, so that a
+// reduction averages its whole footprint). MaxTaps > 0 thins the taps out
+// evenly (the draft quality).
+template <class K>
+Taps BuildTaps(int DstLen, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode Mode, float Radius, K Kernel,
+               int MaxTaps = 0) {
+  Taps t;
+  t.First.resize(size_t(DstLen));
+  t.Count.resize(size_t(DstLen));
+  double scale = double(SrcLen) / DstLen;
+  double stretch = scale > 1 ? scale : 1;
+  double support = Radius * stretch;
+  // Taps clamp to the source rectangle inside the picture, so a stretched
+  // slice never samples its neighbours; beyond the picture the access mode rules.
+  int lo = std::max(SrcFirst, 0), hi = std::min(SrcFirst + SrcLen, Limit) - 1;
+  for (int i = 0; i < DstLen; ++i) {
+    double centre = SrcFirst + (i + 0.5) * scale;
+    int j0 = int(std::floor(centre - support)), j1 = int(std::ceil(centre + support));
+    int n = j1 - j0 + 1;
+    int taps = MaxTaps > 0 && n > MaxTaps ? MaxTaps : n;
+    double spacing = double(n) / taps;
+    t.First[size_t(i)] = int(t.Index.size());
+    float sum = 0;
+    for (int k = 0; k < taps; ++k) {
+      // Thinned taps sit in the middle of equal parts of the support.
+      int j = taps == n ? j0 + k : j0 + int((k + 0.5) * spacing);
+      float w = Kernel(float((j + 0.5 - centre) / stretch));
+      if (w == 0) continue;
+      int idx = j;
+      if (j < lo || j > hi) {
+        bool outsidePicture = j < 0 || j >= Limit;
+        if (outsidePicture && Mode == pamTransparentEdge) idx = -1;
+        else if (outsidePicture && Mode == pamWrap) idx = ((j % Limit) + Limit) % Limit;
+        else idx = std::clamp(j, lo, hi);
+      }
+      t.Index.push_back(idx);
+      t.Weight.push_back(w);
+      sum += w;
+    }
+    if (sum == 0) {
+      // No tap carries weight (possible with thinned or odd kernels): take
+      // the nearest pixel.
+      t.Index.push_back(std::clamp(int(std::floor(centre)), lo, hi));
+      t.Weight.push_back(1);
+      sum = 1;
+    }
+    n = int(t.Index.size()) - t.First[size_t(i)];
+    if (sum != 0)
+      for (int k = 0; k < n; ++k) t.Weight[size_t(t.First[size_t(i)] + k)] /= sum;
+    t.Count[size_t(i)] = n;
+  }
+  return t;
+}
+
+// Separable resampling in premultiplied floating point: a vertical pass
+// into one row of accumulators, then a horizontal pass per pixel.
+template <class K>
+void SeparableResample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                       const TRect& SrcRect, TPixelAccessMode Mode, float Radius, K Kernel, int MaxTaps = 0) {
+  TRect d;
+  if (!IntersectRect(d, DstRect, DstClip)) return;
+  Taps tx = BuildTaps(DstRect.Width(), SrcRect.Left, SrcRect.Width(), Src.Width(), Mode, Radius, Kernel, MaxTaps);
+  Taps ty = BuildTaps(DstRect.Height(), SrcRect.Top, SrcRect.Height(), Src.Height(), Mode, Radius, Kernel, MaxTaps);
+  // Columns the visible part needs.
+  int cmin = Src.Width(), cmax = -1;
+  for (int x = d.Left; x < d.Right; ++x) {
+    size_t i = size_t(x - DstRect.Left);
+    for (int k = 0; k < tx.Count[i]; ++k) {
+      int c = tx.Index[size_t(tx.First[i] + k)];
+      if (c < 0) continue;
+      cmin = std::min(cmin, c);
+      cmax = std::max(cmax, c);
+    }
+  }
+  if (cmax < cmin) { cmin = 0; cmax = 0; }
+  int span = cmax - cmin + 1;
+  std::vector<float> acc(size_t(span) * 4);
+  std::vector<TColor32> row(size_t(d.Width()));
+  for (int y = d.Top; y < d.Bottom; ++y) {
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    size_t iy = size_t(y - DstRect.Top);
+    for (int k = 0; k < ty.Count[iy]; ++k) {
+      int sy = ty.Index[size_t(ty.First[iy] + k)];
+      if (sy < 0) continue;
+      float w = ty.Weight[size_t(ty.First[iy] + k)];
+      const TColor32* s = Src.ScanLine(sy) + cmin;
+      float* a = acc.data();
+      for (int c = 0; c < span; ++c, a += 4) {
+        TColor32 p = s[c];
+        float al = float(p >> 24) * w;
+        a[0] += float(p & 0xFF) * al;
+        a[1] += float((p >> 8) & 0xFF) * al;
+        a[2] += float((p >> 16) & 0xFF) * al;
+        a[3] += al;
+      }
+    }
+    for (int x = d.Left; x < d.Right; ++x) {
+      size_t ix = size_t(x - DstRect.Left);
+      float b = 0, g = 0, r = 0, al = 0;
+      for (int k = 0; k < tx.Count[ix]; ++k) {
+        int c = tx.Index[size_t(tx.First[ix] + k)];
+        if (c < 0) continue;
+        float w = tx.Weight[size_t(tx.First[ix] + k)];
+        const float* a = &acc[size_t(c - cmin) * 4];
+        b += a[0] * w;
+        g += a[1] * w;
+        r += a[2] * w;
+        al += a[3] * w;
+      }
+      TColor32 out = 0;
+      if (al > 0.5f / 256) {
+        auto cl = [](float v) { return uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f)); };
+        float inv = 1.0f / al;
+        out = (cl(al) << 24) | (cl(r * inv) << 16) | (cl(g * inv) << 8) | cl(b * inv);
+      }
+      row[size_t(x - d.Left)] = out;
+    }
+    CombineRow(Src, row.data(), Dst.PixelPtr(d.Left, y), d.Width());
+  }
+}
+
+float Tent(float x) {
+  x = std::fabs(x);
+  return x < 1 ? 1 - x : 0;
+}
+
+}  // namespace
+
 void TLinearResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                                 const TRect& SrcRect) const {
-  TCustomResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, 1.0f, Tent);
 }
 
 void TDraftResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                                const TRect& SrcRect) const {
-  TLinearResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, 1.0f, Tent, 3);
 }
 
 // --- kernels
@@ -199,7 +337,8 @@ TColor32 TKernelResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y
 
 void TKernelResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                                 const TRect& SrcRect) const {
-  TCustomResampler::Resample(Dst, DstRect, DstClip, Src, SrcRect);
+  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, KernelWidth(),
+                    [this](float x) { return KernelValue(x); });
 }
 
 }  // namespace yx

@@ -47,8 +47,10 @@ class TNearestResampler : public TCustomResampler {
                 const TRect& SrcRect) const override;
 };
 
-// Bilinear interpolation when enlarging; area averaging (box filter of the
-// footprint) when reducing so that small pictures do not alias.
+// Bilinear interpolation when enlarging; when reducing the tent widens to
+// the whole footprint of a destination pixel so that pictures do not alias.
+// Interpolation is done on premultiplied colours, so transparent
+// neighbours never bleed their colour into the result.
 class TLinearResampler : public TCustomResampler {
  public:
   const char* ClassName() const override { return "TLinearResampler"; }
@@ -58,8 +60,8 @@ class TLinearResampler : public TCustomResampler {
                 const TRect& SrcRect) const override;
 };
 
-// Quick reduction: averages a small fixed grid of source pixels per
-// destination pixel; enlarging behaves like the linear resampler.
+// Quick reduction: like the linear resampler, but a reduction reads at most
+// three evenly spread source pixels per axis instead of the whole footprint.
 class TDraftResampler : public TLinearResampler {
  public:
   const char* ClassName() const override { return "TDraftResampler"; }
