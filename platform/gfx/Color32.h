@@ -79,7 +79,8 @@ constexpr uint8_t GetGValue(TColor c) { return uint8_t(c >> 8); }
 constexpr uint8_t GetBValue(TColor c) { return uint8_t(c >> 16); }
 
 // Hue, saturation, lightness on a 0..255 scale (hue 0..255 covers the full
-// circle). Round trips are exact for greys and within 2 per channel otherwise.
+// circle). Round trips are exact for greys and within 6 per channel otherwise
+// (a byte of hue spans up to six channel steps at full saturation).
 void RGBtoHSL(TColor32 c, uint8_t& H, uint8_t& S, uint8_t& L);
 TColor32 HSLtoRGB(int H, int S, int L, int A = 0xFF);
 // Floating-point variants on 0..1.
