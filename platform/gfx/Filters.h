@@ -13,9 +13,12 @@ namespace yx {
 // All blurs average premultiplied colour, so a transparent neighbour thins
 // a pixel's alpha without pulling its colour towards the transparent
 // pixels' (usually black) colour, and convert back to straight colour at
-// the end, correctly rounded from the blurred sums. Pixels beyond the edges
+// the end, correctly rounded from the blurred sums. Where the blurred alpha
+// is 0 a pixel keeps its own colour with alpha 0 (so a uniform picture,
+// transparent or not, stays exactly the same). Pixels beyond the edges
 // repeat the edge pixel. Their cost per pixel does not depend on the radius
-// (running sums); box radii are limited to MaxBoxRadius.
+// (running sums) and they need no second picture: only a few rows per pass
+// are held. Box radii are limited to MaxBoxRadius.
 
 constexpr int MaxBoxRadius = 16383;
 
@@ -24,21 +27,29 @@ constexpr int MaxBoxRadius = 16383;
 void BoxBlur(TBitmap32& Bmp, int Radius, int Passes = 1);
 
 // A Gaussian blur with standard deviation Radius / 2 (so the visible spread
-// is about Radius pixels), approximated by three box passes whose sizes are
-// chosen to match that variance. Radius below about 1 leaves the picture
-// unchanged.
+// is about Radius pixels), approximated by three box passes whose widths
+// (two neighbouring odd widths) give the variance closest to (Radius / 2)^2.
+// Radius up to about 1.15 (all boxes one pixel wide), negative radii and
+// NaN leave the picture unchanged.
 void GaussianBlur(TBitmap32& Bmp, float Radius);
-// The three box radii GaussianBlur uses for Radius (each >= 0).
+// The three box radii GaussianBlur uses for Radius (each >= 0; 0 is a pass
+// that changes nothing and is skipped).
 void GaussianBoxRadii(float Radius, int Radii[3]);
 
-// The cheaper blur behind soft shadows: two box passes of FastBlurRadius(Radius),
-// chosen so that the standard deviation is about Radius / 2 like GaussianBlur.
+// The cheaper blur behind soft shadows: two box passes of radius
+// FastBlurRadius(Radius), the whole radius whose variance comes closest to
+// (Radius / 2)^2, so it spreads like GaussianBlur with a slightly more
+// tent-shaped profile. At least 1 for Radius >= 0.5, else 0 (no change).
 void FastBlur(TBitmap32& Bmp, float Radius);
 int FastBlurRadius(float Radius);
 
-// The general form behind the blurs above: one box pass (across, then down)
-// per entry of Radii, in that order.
+// The general form behind the blurs above: one box pass per entry of Radii
+// (entries <= 0 are skipped). All passes across come first, then all passes
+// down; every pass rounds to the working precision, so this order is part
+// of the result. The _Scalar version is the plain code the vector path
+// (SSE2 on x86-64) is checked against; both give identical pixels.
 void BoxBlurPasses(TBitmap32& Bmp, const int* Radii, int Count);
+void BoxBlurPasses_Scalar(TBitmap32& Bmp, const int* Radii, int Count);
 
 // --- colour operations
 
