@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace yx {
@@ -130,6 +131,14 @@ TFileStream::TFileStream(const String& FileName, uint16_t Mode) : FFileName(File
   if (Mode == fmCreate || (Mode & 0xFF00) == fmCreate) how = "w+b";
   else if ((Mode & 3) == fmOpenWrite || (Mode & 3) == fmOpenReadWrite) how = "r+b";
   FFile = std::fopen(path.c_str(), how);
+  // fopen happily opens a directory for reading; every read would then
+  // fail, so refuse it here like the platform does.
+  struct stat st;
+  if (FFile && fstat(fileno(FFile), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(FFile);
+    FFile = nullptr;
+    errno = EISDIR;
+  }
   if (!FFile) {
     String reason = Utf8ToUtf16(std::strerror(errno));
     if (std::string(how) == "w+b")

@@ -80,7 +80,19 @@ constexpr TFloatRect FloatRect(TFloat l, TFloat t, TFloat r, TFloat b) { return 
 constexpr TFloatRect FloatRect(const TRect& r) {
   return {TFloat(r.Left), TFloat(r.Top), TFloat(r.Right), TFloat(r.Bottom)};
 }
-constexpr TFixed Fixed(TFloat v) { return TFixed(v * FixedOne); }
+// Rounds to the nearest 1/65536 (halves to even) and saturates, so that a
+// value a hair below an integer does not lose a whole step to truncation.
+constexpr TFixed Fixed(TFloat v) {
+  double x = double(v) * FixedOne;
+  if (!(x == x)) return 0;
+  if (x >= 2147483647.0) return TFixed(2147483647);
+  if (x <= -2147483648.0) return TFixed(-2147483647 - 1);
+  int64_t t = int64_t(x);
+  double f = x - double(t);
+  if (f > 0.5 || (f == 0.5 && (t & 1))) ++t;
+  else if (f < -0.5 || (f == -0.5 && (t & 1))) --t;
+  return TFixed(t);
+}
 constexpr TFixedPoint FixedPoint(TFloatPoint p) { return {Fixed(p.X), Fixed(p.Y)}; }
 constexpr TFloatPoint FloatPoint(TFixedPoint p) { return {TFloat(p.X) / FixedOne, TFloat(p.Y) / FixedOne}; }
 
