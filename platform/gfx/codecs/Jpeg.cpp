@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/codecs/CodecSupport.h"
@@ -28,6 +29,12 @@ constexpr size_t JpegBufferSize = 16384;
 // Progressive files may repeat scans; a sane file needs a few dozen. Many
 // more is a known way to make decoding take forever.
 constexpr int MaxJpegScans = 1000;
+// Huffman-coded data spends at least one bit on every 8 x 8 block of the
+// least sampled component present, so a file cannot describe more than
+// about 2048 pixels per byte. Headers promising more are rejected before
+// the picture's memory is allocated. Arithmetic coding has no such floor.
+constexpr int64_t MaxPixelsPerByte = 2048;
+constexpr int64_t FreePixels = int64_t(1) << 20;
 
 struct TJpegErr {
   jpeg_error_mgr Pub;
@@ -49,9 +56,6 @@ void JpegErrorExit(j_common_ptr Info) {
 // libjpeg's default prints to stderr; messages are reported by exceptions.
 void JpegOutputMessage(j_common_ptr) {}
 
-void JpegEmitMessage(j_common_ptr Info, int Level) {
-  if (Level < 0) Info->err->num_warnings++;  // corrupt data: keep the partial picture
-}
 
 void JpegProgress(j_common_ptr Info) {
   if (!Info->is_decompressor) return;
@@ -65,8 +69,22 @@ struct TJpegSrc {
   jpeg_source_mgr Pub;
   TStream* Stream;
   TJpegErr* Err;
+  bool HeaderDone;   // the frame header and first scan header were read
+  int EofCount;      // end-of-data markers supplied at the end of the stream
+  bool DataMissing;  // the decoder ran out of coded data after the end
   JOCTET Buffer[JpegBufferSize];
 };
+
+// Warnings about corrupt data keep the partial picture, except running out
+// of coded data after the end of the stream: that is a truncated file.
+void JpegEmitMessage(j_common_ptr Info, int Level) {
+  if (Level >= 0) return;
+  Info->err->num_warnings++;
+  if (Info->is_decompressor && Info->err->msg_code == JWRN_HIT_MARKER) {
+    auto* S = reinterpret_cast<TJpegSrc*>(reinterpret_cast<j_decompress_ptr>(Info)->src);
+    if (S && S->EofCount > 0) S->DataMissing = true;
+  }
+}
 
 void SrcInit(j_decompress_ptr) {}
 
@@ -84,10 +102,10 @@ boolean SrcFill(j_decompress_ptr Info) {
   }
   if (Failed) JpegFail(S->Err, "stream read error");
   if (N <= 0) {
-    // A file missing only its end marker after the last row is accepted;
-    // anything shorter is truncated.
-    if (Info->output_height == 0 || Info->output_scanline < Info->output_height)
-      JpegFail(S->Err, "premature end of file");
+    // Supply an end marker. A file that lacks only its end marker loads;
+    // when the decoder wanted more than that, the file is truncated.
+    if (!S->HeaderDone || S->EofCount > 0) JpegFail(S->Err, "premature end of file");
+    ++S->EofCount;
     S->Buffer[0] = 0xFF;
     S->Buffer[1] = JPEG_EOI;
     N = 2;
@@ -125,6 +143,7 @@ struct TJpegReadCtx {
   jpeg_progress_mgr Progress;
   std::vector<TColor32> Pixels;
   int Width = 0, Height = 0;
+  int64_t Available = 0;
   bool Cmyk = false, Inverted = false;
 };
 
@@ -157,12 +176,19 @@ bool DecodeJpegCore(TJpegReadCtx* C) {
   C->Src.Pub.bytes_in_buffer = 0;
   C->Src.Pub.next_input_byte = nullptr;
   C->Src.Err = &C->Err;
+  C->Src.HeaderDone = false;
+  C->Src.EofCount = 0;
+  C->Src.DataMissing = false;
   C->Info.src = &C->Src.Pub;
   C->Progress.progress_monitor = JpegProgress;
   C->Info.progress = &C->Progress;
 
   jpeg_read_header(&C->Info, TRUE);
+  C->Src.HeaderDone = true;
   if (const char* Bad = codec::CheckImageSize(C->Info.image_width, C->Info.image_height)) JpegFail(&C->Err, Bad);
+  if (!C->Info.arith_code &&
+      int64_t(C->Info.image_width) * C->Info.image_height > C->Available * MaxPixelsPerByte + FreePixels)
+    JpegFail(&C->Err, "file too short for its image size");
   if (C->Info.jpeg_color_space == JCS_CMYK || C->Info.jpeg_color_space == JCS_YCCK) {
     C->Info.out_color_space = JCS_CMYK;
     C->Cmyk = true;
@@ -177,9 +203,11 @@ bool DecodeJpegCore(TJpegReadCtx* C) {
   if (!AllocPixels(C, size_t(C->Width) * size_t(C->Height))) JpegFail(&C->Err, "out of memory");
   while (C->Info.output_scanline < C->Info.output_height) {
     JSAMPROW Row = reinterpret_cast<JSAMPROW>(C->Pixels.data() + size_t(C->Info.output_scanline) * C->Width);
-    if (jpeg_read_scanlines(&C->Info, &Row, 1) != 1) JpegFail(&C->Err, "premature end of file");
+    if (jpeg_read_scanlines(&C->Info, &Row, 1) != 1 || C->Src.DataMissing)
+      JpegFail(&C->Err, "premature end of file");
   }
   jpeg_finish_decompress(&C->Info);
+  if (C->Src.DataMissing) JpegFail(&C->Err, "premature end of file");
   jpeg_destroy_decompress(&C->Info);
   return true;
 }
@@ -187,6 +215,7 @@ bool DecodeJpegCore(TJpegReadCtx* C) {
 void LoadJpegInternal(TBitmap32& Bitmap, TStream& Stream, const String* FileName) {
   auto C = std::make_unique<TJpegReadCtx>();
   C->Src.Stream = &Stream;
+  C->Available = codec::Remaining(Stream);
   if (!DecodeJpegCore(C.get())) codec::RaiseLoadError("JPEG", C->Err.Message, FileName);
   if (C->Cmyk) {
     for (TColor32& P : C->Pixels) {
