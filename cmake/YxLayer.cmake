@@ -5,6 +5,11 @@ function(yx_add_layer name folder)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/backends/x11/")
+  if(NOT srcs)
+    # A layer that has only headers so far still makes a (empty) library.
+    set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${srcs} "// no sources yet\n")
+  endif()
   add_library(${name} STATIC ${srcs})
   add_library(YxSkin::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC

@@ -96,6 +96,7 @@ void TBitmap32::Assign(const TBitmap32& Source) {
   FBits = Source.FBits;
   FClipRect = BoundsRect();
   Source.CopyPropertiesTo(*this);
+  FFont = Source.FFont;
   EndUpdate();
   Changed();
 }

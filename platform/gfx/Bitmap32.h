@@ -13,6 +13,7 @@
 
 #include "platform/gfx/Blend.h"
 #include "platform/gfx/Color32.h"
+#include "platform/gfx/FontData.h"
 #include "platform/rtl/Types.h"
 
 namespace yx {
@@ -68,7 +69,8 @@ class TBitmap32 {
   // Blended writes (with this bitmap's CombineMode).
   void SetPixelT(int X, int Y, TColor32 C);
   void SetPixelTS(int X, int Y, TColor32 C);
-  // Anti-aliased point at a fractional position: bilinear coverage split.
+  // Anti-aliased point at a fractional position (pixel centres at whole
+  // coordinates): the alpha is split over the four nearest pixels.
   void SetPixelFS(float X, float Y, TColor32 C);
 
   // Draw settings, copied by CopyPropertiesTo.
@@ -128,9 +130,13 @@ class TBitmap32 {
   void VertLineS(int X, int Y1, int Y2, TColor32 Value);
   void VertLineT(int X, int Y1, int Y2, TColor32 Value);
   void VertLineTS(int X, int Y1, int Y2, TColor32 Value);
-  // General lines: the last point is drawn only when L is true.
-  // Line/LineS opaque, LineT/LineTS blended, LineA/LineAS anti-aliased
-  // (integer end points), LineF/LineFS anti-aliased with fractional end points.
+  // General lines: the last point is drawn only when L is true (a
+  // zero-length line draws its point only then). Line/LineS opaque,
+  // LineT/LineTS blended, LineA/LineAS anti-aliased (integer end points),
+  // LineF/LineFS anti-aliased with fractional end points: pixel centres sit
+  // at whole coordinates and the line takes one step per column (row, when
+  // steep) whose centre lies between the ends. Clipping never shifts the
+  // pixels of a line, and even the non-S forms stop at the bitmap's edges.
   void Line(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
   void LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
   void LineT(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
@@ -156,6 +162,23 @@ class TBitmap32 {
     Dst.Draw(DstRect, SrcRect, *this);
   }
 
+  // Text in this bitmap's font. These are implemented by the text layer
+  // (platform/text), so programs that call them link yx_text.
+  // Textout draws in Font().Color (opaque), clipped to ClipRect; the
+  // rectangle form lays the text out with DrawText format flags (DT_*).
+  // RenderText draws in an explicit colour whose alpha is kept; AALevel 0
+  // draws without anti-aliasing, any other level anti-aliased.
+  TFontData& Font() { return FFont; }
+  const TFontData& Font() const { return FFont; }
+  void Textout(int X, int Y, const std::u16string& Text);
+  void Textout(const TRect& R, uint32_t Flags, const std::u16string& Text);
+  void Textout(int X, int Y, const TRect& ClipRect, const std::u16string& Text);
+  void RenderText(int X, int Y, const std::u16string& Text, int AALevel, TColor32 Color);
+  void RenderText(const TRect& R, uint32_t Flags, const std::u16string& Text, int AALevel, TColor32 Color);
+  int TextWidth(const std::u16string& Text) const;
+  int TextHeight(const std::u16string& Text) const;
+  TSize TextExtent(const std::u16string& Text) const;
+
  protected:
   // Combines one pixel of a source with these draw settings into *D.
   void CombinePixel(TColor32 S, TColor32& D, const TBitmap32& Src) const;
@@ -168,6 +191,7 @@ class TBitmap32 {
   TCombineMode FCombineMode = cmBlend;
   uint8_t FMasterAlpha = 0xFF;
   TColor32 FOuterColor = 0;
+  TFontData FFont;
   std::unique_ptr<TCustomResampler> FResampler;
   int FUpdateCount = 0;
   int FLockCount = 0;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace yx {
 
 TColor32 TCustomResampler::GetPixel(const TBitmap32& Src, int X, int Y) const {
@@ -183,6 +187,50 @@ Taps BuildTaps(int DstLen, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode
   return t;
 }
 
+#if defined(__SSE2__)
+using Px4 = __m128;  // b, g, r (premultiplied by alpha) and alpha
+inline Px4 HorizontalTaps(const float* acc, int cmin, const int* idx, const float* wt, int n) {
+  __m128 sum = _mm_setzero_ps();
+  for (int k = 0; k < n; ++k) {
+    if (idx[k] < 0) continue;
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(acc + size_t(idx[k] - cmin) * 4), _mm_set1_ps(wt[k])));
+  }
+  return sum;
+}
+// Back to a non-premultiplied pixel, channels rounded to nearest and clamped.
+inline TColor32 Unpremultiply(Px4 v) {
+  float al = _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+  if (al <= 0.5f / 256) return 0;
+  __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_set1_ps(al));
+  // Colour channels divided by alpha; the alpha lane keeps its value.
+  __m128 scale = _mm_setr_ps(1, 1, 1, 0);
+  __m128 m = _mm_add_ps(_mm_mul_ps(inv, scale), _mm_setr_ps(0, 0, 0, 1));
+  __m128 c = _mm_min_ps(_mm_max_ps(_mm_mul_ps(v, m), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  __m128i i = _mm_cvttps_epi32(_mm_add_ps(c, _mm_set1_ps(0.5f)));
+  i = _mm_packs_epi32(i, i);
+  i = _mm_packus_epi16(i, i);
+  return TColor32(_mm_cvtsi128_si32(i));
+}
+#else
+struct Px4 { float v[4]; };
+inline Px4 HorizontalTaps(const float* acc, int cmin, const int* idx, const float* wt, int n) {
+  Px4 s{{0, 0, 0, 0}};
+  for (int k = 0; k < n; ++k) {
+    if (idx[k] < 0) continue;
+    const float* a = acc + size_t(idx[k] - cmin) * 4;
+    for (int c = 0; c < 4; ++c) s.v[c] += a[c] * wt[k];
+  }
+  return s;
+}
+inline TColor32 Unpremultiply(Px4 p) {
+  float al = p.v[3];
+  if (al <= 0.5f / 256) return 0;
+  auto cl = [](float v) { return uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f)); };
+  float inv = 1.0f / al;
+  return (cl(al) << 24) | (cl(p.v[2] * inv) << 16) | (cl(p.v[1] * inv) << 8) | cl(p.v[0] * inv);
+}
+#endif
+
 // Separable resampling in premultiplied floating point: a vertical pass
 // into one row of accumulators, then a horizontal pass per pixel.
 template <class K>
@@ -207,44 +255,54 @@ void SeparableResample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstCli
   int span = cmax - cmin + 1;
   std::vector<float> acc(size_t(span) * 4);
   std::vector<TColor32> row(size_t(d.Width()));
+  // Source rows converted to premultiplied floats once each; consecutive
+  // destination rows share most of their source rows, so a small ring of
+  // converted rows keyed by row index serves them.
+  int ring = 1;
+  for (int y = d.Top; y < d.Bottom; ++y) ring = std::max(ring, ty.Count[size_t(y - DstRect.Top)]);
+  ring += 1;
+  std::vector<float> cache(size_t(ring) * size_t(span) * 4);
+  std::vector<int> cachedRow(size_t(ring), -1);
+  auto converted = [&](int sy) -> const float* {
+    size_t slot = size_t(sy) % size_t(ring);
+    float* dstRow = &cache[slot * size_t(span) * 4];
+    if (cachedRow[slot] != sy) {
+      const TColor32* s = Src.ScanLine(sy) + cmin;
+      for (int c = 0; c < span; ++c) {
+        TColor32 p = s[c];
+        float al = float(p >> 24);
+        dstRow[4 * c] = float(p & 0xFF) * al;
+        dstRow[4 * c + 1] = float((p >> 8) & 0xFF) * al;
+        dstRow[4 * c + 2] = float((p >> 16) & 0xFF) * al;
+        dstRow[4 * c + 3] = al;
+      }
+      cachedRow[slot] = sy;
+    }
+    return dstRow;
+  };
+  const size_t n4 = size_t(span) * 4;
   for (int y = d.Top; y < d.Bottom; ++y) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
     size_t iy = size_t(y - DstRect.Top);
+    bool first = true;
     for (int k = 0; k < ty.Count[iy]; ++k) {
       int sy = ty.Index[size_t(ty.First[iy] + k)];
       if (sy < 0) continue;
       float w = ty.Weight[size_t(ty.First[iy] + k)];
-      const TColor32* s = Src.ScanLine(sy) + cmin;
+      const float* src = converted(sy);
       float* a = acc.data();
-      for (int c = 0; c < span; ++c, a += 4) {
-        TColor32 p = s[c];
-        float al = float(p >> 24) * w;
-        a[0] += float(p & 0xFF) * al;
-        a[1] += float((p >> 8) & 0xFF) * al;
-        a[2] += float((p >> 16) & 0xFF) * al;
-        a[3] += al;
+      if (first) {
+        for (size_t i = 0; i < n4; ++i) a[i] = src[i] * w;
+        first = false;
+      } else {
+        for (size_t i = 0; i < n4; ++i) a[i] += src[i] * w;
       }
     }
+    if (first) std::fill(acc.begin(), acc.end(), 0.0f);
     for (int x = d.Left; x < d.Right; ++x) {
       size_t ix = size_t(x - DstRect.Left);
-      float b = 0, g = 0, r = 0, al = 0;
-      for (int k = 0; k < tx.Count[ix]; ++k) {
-        int c = tx.Index[size_t(tx.First[ix] + k)];
-        if (c < 0) continue;
-        float w = tx.Weight[size_t(tx.First[ix] + k)];
-        const float* a = &acc[size_t(c - cmin) * 4];
-        b += a[0] * w;
-        g += a[1] * w;
-        r += a[2] * w;
-        al += a[3] * w;
-      }
-      TColor32 out = 0;
-      if (al > 0.5f / 256) {
-        auto cl = [](float v) { return uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f)); };
-        float inv = 1.0f / al;
-        out = (cl(al) << 24) | (cl(r * inv) << 16) | (cl(g * inv) << 8) | cl(b * inv);
-      }
-      row[size_t(x - d.Left)] = out;
+      const int* idx = &tx.Index[size_t(tx.First[ix])];
+      const float* wt = &tx.Weight[size_t(tx.First[ix])];
+      row[size_t(x - d.Left)] = Unpremultiply(HorizontalTaps(acc.data(), cmin, idx, wt, tx.Count[ix]));
     }
     CombineRow(Src, row.data(), Dst.PixelPtr(d.Left, y), d.Width());
   }
