@@ -7,5 +7,8 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/YxSkinConfigVersion
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/YxSkinConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/YxSkinConfigVersion.cmake DESTINATION ${YX_CMAKE_DIR})
+# From the pkg-config folder back to the prefix, so the file stays valid
+# wherever the package is installed (--prefix at install time included).
+file(RELATIVE_PATH YX_PC_TO_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 configure_file(cmake/yxskin.pc.in ${CMAKE_CURRENT_BINARY_DIR}/yxskin.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/yxskin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,4 +1,4 @@
-// A tiny application of the installed library: draw, blend, encode, decode.
+// A tiny application of the installed library: draw, blend, encode, decode, write text.
 #include <cstdio>
 
 #include "platform/gfx/Bitmap32.h"
@@ -20,6 +20,14 @@ int main() {
   LoadPngFromStream(c, ms);
   if (c.Width() != 8 || c.Pixel(3, 3) != a.Pixel(3, 3)) {
     std::printf("consumer mismatch\n");
+    return 1;
+  }
+  // Text comes from its own layer, brought in by the same package.
+  TBitmap32 t(64, 16);
+  t.Font().Name = u"DejaVu Sans";
+  t.Textout(1, 1, u"Hi");
+  if (t.TextWidth(u"Hi") <= 0 || t.TextHeight(u"Hi") <= 0) {
+    std::printf("consumer text metrics missing\n");
     return 1;
   }
   std::printf("consumer ok %08X\n", c.Pixel(3, 3));
