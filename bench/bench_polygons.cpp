@@ -95,6 +95,23 @@ void BM_StrokePolyline1000(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokePolyline1000)->Arg(int(jsMiter))->Arg(int(jsBevel))->Arg(int(jsRound))->ArgName("join");
 
+// Per-call cost on icon-sized work: a rounded 48 x 48 stroke icon (a circle
+// and two hands, round joins and caps) drawn again and again into a small
+// bitmap, as an SVG icon renderer does.
+void BM_StrokeIcon48(benchmark::State& state) {
+  TBitmap32 b(48, 48);
+  TArrayOfFloatPoint circle = Circle({24, 24}, 20, 48);
+  TArrayOfArrayOfFloatPoint hands{{{24, 12}, {24, 24}, {32, 28}}};
+  for (auto _ : state) {
+    b.Clear(0);
+    PolylineFS(b, circle, 0xFF202020, true, 4, jsRound, esRound);
+    PolyPolylineFS(b, hands, 0xFF202020, false, 4, jsRound, esRound);
+    benchmark::ClobberMemory();
+  }
+  state.counters["icons/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StrokeIcon48);
+
 void BM_BuildPolyline1000(benchmark::State& state) {
   TArrayOfFloatPoint line;
   for (int i = 0; i < 1000; ++i) line.push_back({TFloat(i * 1.9), TFloat(500 + 300 * std::sin(i * 0.1))});

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/Transforms.h"
+#include "platform/gfx/VectorOutline.h"
 
 namespace yx {
 
@@ -43,12 +45,46 @@ namespace {
 struct TDPoint {
   double x, y;
 };
-using TContour = std::vector<TDPoint>;
+
+// Contours stored one after another: Ends holds one past the last point of
+// each. The bounding box lets a cell that holds the whole geometry use it as
+// it is instead of clipping a copy.
+struct TGeometry {
+  std::vector<TDPoint> Pts;
+  std::vector<uint32_t> Ends;
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+
+  void Clear() {
+    Pts.clear();
+    Ends.clear();
+    MinX = MinY = HUGE_VAL;
+    MaxX = MaxY = -HUGE_VAL;
+  }
+  bool Empty() const { return Ends.empty(); }
+  // Closes the contour of the points added since the last one, or drops
+  // them when they are too few to enclose anything.
+  void EndContour(size_t Start) {
+    if (Pts.size() - Start < 3) {
+      Pts.resize(Start);
+      return;
+    }
+    for (size_t i = Start; i < Pts.size(); ++i) {
+      MinX = std::min(MinX, Pts[i].x);
+      MaxX = std::max(MaxX, Pts[i].x);
+      MinY = std::min(MinY, Pts[i].y);
+      MaxY = std::max(MaxY, Pts[i].y);
+    }
+    Ends.push_back(uint32_t(Pts.size()));
+  }
+};
 
 constexpr size_t kMaxOutlinePoints = 30000;
 constexpr int kTopCellSize = 1024;
 constexpr int kLeafCellSize = 64;
 constexpr size_t kFewPoints = 16;
+// Every split halves a cell side at least once, so the recursion is never
+// deeper than this.
+constexpr int kMaxDepth = 2 * 11 + 2;
 // Infinite coordinates are pulled in to this far-away but finite value so
 // that the clipping arithmetic stays finite.
 constexpr double kFar = 1e30;
@@ -81,30 +117,80 @@ struct TCoverageSpan {
   uint8_t Coverage;
 };
 
-struct TRenderTarget {
-  TBitmap32* Bitmap;
-  TColor32 Color;
-  TCustomPolygonFiller* Filler;
-  bool EvenOdd;
+// Everything one fill works in. It is kept per thread and reused, so that
+// drawing many small shapes does not allocate for every one.
+struct TRasterScratch {
+  TGeometry Input;
+  TGeometry Levels[kMaxDepth + 1];  // clipped geometry per recursion depth
+  std::vector<TDPoint> ClipA, ClipB;
   std::vector<TCoverageSpan> Spans;
   std::vector<TColor32> Row;
   std::vector<FT_Vector> FTPoints;
   std::vector<char> FTTags;
   std::vector<short> FTContours;
+  std::vector<FT_Vector> SlabPoints;
+  std::vector<short> SlabContours;
+  TFlatOutline Outline;
+  bool Busy = false;
 };
 
+// Hands out the thread's scratch, or a fresh one when a filler callback
+// draws polygons itself while the outer fill is still using it.
+class TScratchLease {
+ public:
+  TScratchLease() {
+    thread_local TRasterScratch shared;
+    if (!shared.Busy) {
+      FScratch = &shared;
+    } else {
+      FOwned = std::make_unique<TRasterScratch>();
+      FScratch = FOwned.get();
+    }
+    FScratch->Busy = true;
+  }
+  ~TScratchLease() { FScratch->Busy = false; }
+  TScratchLease(const TScratchLease&) = delete;
+  TScratchLease& operator=(const TScratchLease&) = delete;
+  TRasterScratch& operator*() const { return *FScratch; }
+
+ private:
+  TRasterScratch* FScratch = nullptr;
+  std::unique_ptr<TRasterScratch> FOwned;
+};
+
+struct TRenderTarget {
+  TBitmap32* Bitmap;
+  TColor32 Color;
+  TCustomPolygonFiller* Filler;
+  bool EvenOdd;
+  TRasterScratch* S;
+  // The cell being rendered (span positions are relative to its corner)
+  // and the pixels wanted from it.
+  int CellLeft = 0, CellTop = 0;
+  TRect Rect;
+};
+
+// Takes the spans of one row into bitmap coordinates. The clip box keeps
+// them inside the wanted pixels; anything stray is cut off anyway.
 void CollectSpans(int y, int count, const FT_Span* spans, void* user) {
   auto* t = static_cast<TRenderTarget*>(user);
-  for (int i = 0; i < count; ++i)
-    t->Spans.push_back({spans[i].x, y, spans[i].len, spans[i].coverage});
+  y += t->CellTop;
+  if (y < t->Rect.Top || y >= t->Rect.Bottom) return;
+  auto& out = t->S->Spans;
+  for (int i = 0; i < count; ++i) {
+    if (spans[i].coverage == 0) continue;
+    int x = spans[i].x + t->CellLeft, len = spans[i].len;
+    if (x < t->Rect.Left) continue;
+    if (x + len > t->Rect.Right) len = t->Rect.Right - x;
+    if (len > 0) out.push_back({x, y, len, spans[i].coverage});
+  }
 }
 
 // Sutherland-Hodgman against one side of an axis-aligned box. Axis 0 clips
-// x, axis 1 clips y; Keep(v) tells whether a coordinate is inside.
+// x, axis 1 clips y; Upper tells whether the bound is an upper one.
 template <int Axis, bool Upper>
-void ClipSide(const TContour& in, TContour& out, double bound) {
+void ClipSide(const TDPoint* in, size_t n, std::vector<TDPoint>& out, double bound) {
   out.clear();
-  size_t n = in.size();
   if (n == 0) return;
   auto coord = [](const TDPoint& p) { return Axis == 0 ? p.x : p.y; };
   auto inside = [&](const TDPoint& p) { return Upper ? coord(p) <= bound : coord(p) >= bound; };
@@ -126,80 +212,180 @@ void ClipSide(const TContour& in, TContour& out, double bound) {
   }
 }
 
-// Clips a closed contour to the box [l, r] x [t, b].
-void ClipContour(const TContour& in, TContour& out, double l, double t, double r, double b) {
+// Clips the closed contour in[0..n) to the box [l, r] x [t, b] and appends
+// the result to Out as a contour of its own.
+void ClipContour(const TDPoint* in, size_t n, TGeometry& Out, TRasterScratch& S, double l, double t, double r,
+                 double b) {
   double minX = in[0].x, maxX = minX, minY = in[0].y, maxY = minY;
-  for (const TDPoint& p : in) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+  for (size_t i = 0; i < n; ++i) {
+    minX = std::min(minX, in[i].x);
+    maxX = std::max(maxX, in[i].x);
+    minY = std::min(minY, in[i].y);
+    maxY = std::max(maxY, in[i].y);
   }
+  size_t start = Out.Pts.size();
   if (minX >= l && maxX <= r && minY >= t && maxY <= b) {
-    out = in;
-    return;
+    Out.Pts.insert(Out.Pts.end(), in, in + n);
+  } else {
+    ClipSide<0, false>(in, n, S.ClipA, l);
+    ClipSide<0, true>(S.ClipA.data(), S.ClipA.size(), S.ClipB, r);
+    ClipSide<1, false>(S.ClipB.data(), S.ClipB.size(), S.ClipA, t);
+    ClipSide<1, true>(S.ClipA.data(), S.ClipA.size(), S.ClipB, b);
+    Out.Pts.insert(Out.Pts.end(), S.ClipB.begin(), S.ClipB.end());
   }
-  TContour tmp;
-  ClipSide<0, false>(in, tmp, l);
-  ClipSide<0, true>(tmp, out, r);
-  ClipSide<1, false>(out, tmp, t);
-  ClipSide<1, true>(tmp, out, b);
+  Out.EndContour(start);
 }
 
 void BlendSpans(TRenderTarget& t) {
   TBitmap32& bmp = *t.Bitmap;
   TCombineMode mode = bmp.CombineMode();
-  for (const TCoverageSpan& s : t.Spans) {
-    if (s.Coverage == 0 || s.Length <= 0) continue;
+  std::vector<TColor32>& row = t.S->Row;
+  const uint32_t alpha = t.Color >> 24;
+  // Spans come with a coverage and a length above zero.
+  for (const TCoverageSpan& s : t.S->Spans) {
     TColor32* dst = bmp.PixelPtr(s.X, s.Y);
     if (t.Filler) {
-      if (t.Row.size() < size_t(s.Length)) t.Row.resize(size_t(s.Length));
-      t.Filler->FillLine(t.Row.data(), s.X, s.Y, s.Length);
+      if (row.size() < size_t(s.Length)) row.resize(size_t(s.Length));
+      t.Filler->FillLine(row.data(), s.X, s.Y, s.Length);
       if (mode == cmMerge) {
-        if (s.Coverage == 255) MergeLine(t.Row.data(), dst, s.Length);
-        else MergeLineEx(t.Row.data(), dst, s.Length, s.Coverage);
+        if (s.Coverage == 255) MergeLine(row.data(), dst, s.Length);
+        else MergeLineEx(row.data(), dst, s.Length, s.Coverage);
       } else {
-        if (s.Coverage == 255) BlendLine(t.Row.data(), dst, s.Length);
-        else BlendLineEx(t.Row.data(), dst, s.Length, s.Coverage);
+        if (s.Coverage == 255) BlendLine(row.data(), dst, s.Length);
+        else BlendLineEx(row.data(), dst, s.Length, s.Coverage);
       }
     } else {
-      uint32_t a = Div255((t.Color >> 24) * s.Coverage);
+      uint32_t a = Div255(alpha * s.Coverage);
       if (a == 0) continue;
       TColor32 c = SetAlpha(t.Color, uint8_t(a));
+      // An opaque pixel replaces what is there in either combine mode.
+      if (a == 255) std::fill_n(dst, s.Length, c);
       // Most edge spans are a single pixel: skip the span machinery for them.
-      if (s.Length == 1) *dst = mode == cmMerge ? MergeReg(c, *dst) : BlendReg(c, *dst);
+      else if (s.Length == 1) *dst = mode == cmMerge ? MergeReg(c, *dst) : BlendReg(c, *dst);
       else BlendLineColor(c, dst, s.Length, mode);
     }
   }
 }
 
+// FreeType keeps the cells of each row in a sorted list, so a row crossed
+// by many edges costs time quadratic in their number. Such outlines are
+// rendered in vertical slabs, each from an outline that keeps only what
+// matters to it: the rasteriser adds every cell left of its clip box into
+// one cell whose coverage is never drawn and of which only the winding
+// (the sum of the edges' vertical extents per row) carries on, and drops
+// every cell right of it. So a run of vertices that all lie left of the slab
+// can be replaced by its first and last vertex (the vertical extents add up
+// to the same in every row, exactly), and so can a run that lies right of it
+// (it adds nothing either way). The slab's pixels come out exactly as from
+// the whole outline.
+constexpr FT_Pos kSlabWidth = 16;
+
+// Whether the outline crosses its rows with so many cells that slabs pay.
+bool DenseRows(const std::vector<FT_Vector>& Pts, const std::vector<short>& Ends, FT_Pos Rows) {
+  if (Rows <= 0) return false;
+  // Every edge touches about |dx| + |dy| cells.
+  int64_t cells = 0;
+  size_t s = 0;
+  for (short e : Ends) {
+    size_t end = size_t(e) + 1;
+    for (size_t i = s; i < end; ++i) {
+      const FT_Vector& a = Pts[i];
+      const FT_Vector& b = Pts[i + 1 < end ? i + 1 : s];
+      cells += std::abs(b.x - a.x) + std::abs(b.y - a.y);
+    }
+    s = end;
+  }
+  return cells / 64 > int64_t(Rows) * 24;
+}
+
+// The outline for the slab of pixel columns [X0, X1): runs of vertices on
+// one side of it lose their inner vertices.
+void SlabOutline(TRasterScratch& S, FT_Pos X0, FT_Pos X1) {
+  auto side = [&](const FT_Vector& p) {
+    FT_Pos ex = p.x >> 6;  // the pixel column, as the rasteriser takes it
+    return ex < X0 ? -1 : (ex >= X1 ? 1 : 0);
+  };
+  S.SlabPoints.clear();
+  S.SlabContours.clear();
+  size_t s = 0;
+  for (short e : S.FTContours) {
+    size_t end = size_t(e) + 1, n = end - s;
+    int prev = side(S.FTPoints[end - 1]), cur = side(S.FTPoints[s]);
+    size_t start = S.SlabPoints.size();
+    for (size_t i = 0; i < n; ++i) {
+      int next = side(S.FTPoints[s + (i + 1 < n ? i + 1 : 0)]);
+      if (cur == 0 || prev != cur || next != cur) S.SlabPoints.push_back(S.FTPoints[s + i]);
+      prev = cur;
+      cur = next;
+    }
+    if (S.SlabPoints.size() - start >= 3) S.SlabContours.push_back(short(S.SlabPoints.size() - 1));
+    else S.SlabPoints.resize(start);  // wholly on one side: adds nothing to the slab
+    s = end;
+  }
+}
+
+// Runs the rasteriser over one outline (points relative to the cell's
+// corner), collecting the spans inside Clip. False when it failed.
+bool RenderOutline(FT_Library Lib, TRenderTarget& Target, std::vector<FT_Vector>& Pts, std::vector<short>& Ends,
+                   const FT_BBox& Clip) {
+  if (Ends.empty()) return true;
+  TRasterScratch& S = *Target.S;
+  if (S.FTTags.size() < Pts.size()) S.FTTags.resize(Pts.size(), char(FT_CURVE_TAG_ON));
+  FT_Outline outline{};
+  outline.n_contours = short(Ends.size());
+  outline.n_points = short(Pts.size());
+  outline.points = Pts.data();
+  outline.tags = S.FTTags.data();
+  outline.contours = Ends.data();
+  outline.flags = Target.EvenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = CollectSpans;
+  params.user = &Target;
+  params.clip_box = Clip;
+  return FT_Outline_Render(Lib, &outline, &params) == 0;
+}
+
+// floor(v + 0.5) for the moderate values of a cell's own coordinates.
+inline FT_Pos Round26_6(double v) {
+  v = v * 64 + 0.5;
+  FT_Pos i = FT_Pos(v);
+  return double(i) > v ? i - 1 : i;
+}
+
 // Renders the pixels of Rect (right and bottom exclusive), which lies inside
 // the grid cell Cell; the geometry is clipped to Cell.
-void RenderCell(TRenderTarget& target, const std::vector<TContour>& contours, const TRect& cell, const TRect& rect) {
+void RenderCell(TRenderTarget& target, const TGeometry& in, const TRect& cell, const TRect& rect, int depth) {
   if (rect.IsEmpty()) return;
+  TRasterScratch& S = *target.S;
   double l = double(cell.Left) - 1, t = double(cell.Top) - 1;
   double r = double(cell.Right) + 1, b = double(cell.Bottom) + 1;
-  std::vector<TContour> clipped;
-  clipped.reserve(contours.size());
-  size_t total = 0;
-  TContour c;
-  for (const TContour& in : contours) {
-    ClipContour(in, c, l, t, r, b);
-    if (c.size() >= 3) {
-      total += c.size();
-      clipped.push_back(std::move(c));
-      c = TContour();
+  // Geometry that lies inside the cell's clip box is used as it is: clipping
+  // would only copy it.
+  const TGeometry* g = &in;
+  if (!(in.MinX >= l && in.MaxX <= r && in.MinY >= t && in.MaxY <= b)) {
+    if (depth >= kMaxDepth) return;  // cannot happen: cells halve on the way down
+    TGeometry& c = S.Levels[depth];
+    c.Clear();
+    uint32_t s = 0;
+    for (uint32_t e : in.Ends) {
+      ClipContour(in.Pts.data() + s, e - s, c, S, l, t, r, b);
+      s = e;
     }
+    g = &c;
   }
-  if (clipped.empty()) return;
+  if (g->Empty()) return;
+  const size_t total = g->Pts.size();
 
   if (cell.Width() > kLeafCellSize && cell.Height() > kLeafCellSize && total > kFewPoints) {
     int mx = cell.Left + cell.Width() / 2, my = cell.Top + cell.Height() / 2;
     const TRect quads[4] = {TRect(cell.Left, cell.Top, mx, my), TRect(mx, cell.Top, cell.Right, my),
                             TRect(cell.Left, my, mx, cell.Bottom), TRect(mx, my, cell.Right, cell.Bottom)};
     for (const TRect& q : quads) {
-      TRect r;
-      if (IntersectRect(r, q, rect)) RenderCell(target, clipped, q, r);
+      TRect qr;
+      if (IntersectRect(qr, q, rect)) RenderCell(target, *g, q, qr, depth + 1);
     }
     return;
   }
@@ -210,8 +396,8 @@ void RenderCell(TRenderTarget& target, const std::vector<TContour>& contours, co
     if (cell.Width() >= cell.Height()) h1.Right = h2.Left = cell.Left + cell.Width() / 2;
     else h1.Bottom = h2.Top = cell.Top + cell.Height() / 2;
     TRect r1, r2;
-    if (IntersectRect(r1, h1, rect)) RenderCell(target, clipped, h1, r1);
-    if (IntersectRect(r2, h2, rect)) RenderCell(target, clipped, h2, r2);
+    if (IntersectRect(r1, h1, rect)) RenderCell(target, *g, h1, r1, depth + 1);
+    if (IntersectRect(r2, h2, rect)) RenderCell(target, *g, h2, r2, depth + 1);
   };
   if (total > kMaxOutlinePoints && canSplit) {
     split();
@@ -219,136 +405,157 @@ void RenderCell(TRenderTarget& target, const std::vector<TContour>& contours, co
   }
 
   // 26.6 outline relative to the cell's corner.
-  target.FTPoints.clear();
-  target.FTContours.clear();
-  for (const TContour& cc : clipped) {
-    size_t start = target.FTPoints.size();
-    for (const TDPoint& p : cc) {
-      FT_Vector v{FT_Pos(std::floor((p.x - cell.Left) * 64 + 0.5)),
-                  FT_Pos(std::floor((p.y - cell.Top) * 64 + 0.5))};
-      if (target.FTPoints.size() > start && target.FTPoints.back().x == v.x && target.FTPoints.back().y == v.y)
-        continue;
-      target.FTPoints.push_back(v);
+  std::vector<FT_Vector>& pts = S.FTPoints;
+  std::vector<short>& ends = S.FTContours;
+  pts.clear();
+  ends.clear();
+  const double ox = cell.Left, oy = cell.Top;
+  uint32_t cs = 0;
+  for (uint32_t ce : g->Ends) {
+    size_t start = pts.size();
+    for (uint32_t i = cs; i < ce; ++i) {
+      const TDPoint& p = g->Pts[i];
+      FT_Vector v{Round26_6(p.x - ox), Round26_6(p.y - oy)};
+      if (pts.size() > start && pts.back().x == v.x && pts.back().y == v.y) continue;
+      pts.push_back(v);
     }
-    size_t count = target.FTPoints.size() - start;
+    cs = ce;
+    size_t count = pts.size() - start;
     if (count < 3) {
-      target.FTPoints.resize(start);
+      pts.resize(start);
       continue;
     }
-    if (target.FTPoints.size() > kMaxOutlinePoints) break;
-    target.FTContours.push_back(short(target.FTPoints.size() - 1));
+    if (pts.size() > kMaxOutlinePoints) break;
+    ends.push_back(short(pts.size() - 1));
   }
-  if (target.FTPoints.size() > kMaxOutlinePoints) {
+  if (pts.size() > kMaxOutlinePoints) {
     if (canSplit) split();
     return;  // a single pixel holding that many distinct points: give up
   }
-  if (target.FTContours.empty()) return;
-  target.FTTags.assign(target.FTPoints.size(), char(FT_CURVE_TAG_ON));
-
-  FT_Outline outline{};
-  outline.n_contours = short(target.FTContours.size());
-  outline.n_points = short(target.FTPoints.size());
-  outline.points = target.FTPoints.data();
-  outline.tags = target.FTTags.data();
-  outline.contours = target.FTContours.data();
-  outline.flags = target.EvenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
-
-  FT_Raster_Params params{};
-  params.source = &outline;
-  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-  params.gray_spans = CollectSpans;
-  params.user = &target;
-  params.clip_box.xMin = rect.Left - cell.Left;
-  params.clip_box.yMin = rect.Top - cell.Top;
-  params.clip_box.xMax = rect.Right - cell.Left;
-  params.clip_box.yMax = rect.Bottom - cell.Top;
+  if (ends.empty()) return;
 
   FT_Library lib = RasterLibrary();
   if (!lib) return;
-  target.Spans.clear();
-  FT_Error err = FT_Outline_Render(lib, &outline, &params);
-  if (err != 0) {
-    target.Spans.clear();
+  S.Spans.clear();
+  target.CellLeft = cell.Left;
+  target.CellTop = cell.Top;
+  target.Rect = rect;
+  const FT_BBox clip{rect.Left - cell.Left, rect.Top - cell.Top, rect.Right - cell.Left, rect.Bottom - cell.Top};
+  bool ok;
+  if (clip.xMax - clip.xMin > 2 * kSlabWidth && DenseRows(pts, ends, clip.yMax - clip.yMin)) {
+    ok = true;
+    for (FT_Pos x = clip.xMin; ok && x < clip.xMax; x += kSlabWidth) {
+      const FT_Pos x1 = std::min<FT_Pos>(x + kSlabWidth, clip.xMax);
+      SlabOutline(S, x, x1);
+      ok = RenderOutline(lib, target, S.SlabPoints, S.SlabContours, {x, clip.yMin, x1, clip.yMax});
+    }
+  } else {
+    ok = RenderOutline(lib, target, pts, ends, clip);
+  }
+  if (!ok) {
+    S.Spans.clear();
     if (canSplit) split();
     return;
   }
-  for (TCoverageSpan& s : target.Spans) {
-    s.X += cell.Left;
-    s.Y += cell.Top;
-    // The clip box keeps spans inside; guard against anything stray anyway.
-    if (s.Y < rect.Top || s.Y >= rect.Bottom || s.X < rect.Left) s.Length = 0;
-    else if (s.X + s.Length > rect.Right) s.Length = rect.Right - s.X;
-  }
   BlendSpans(target);
-  target.Spans.clear();
+  S.Spans.clear();
 }
 
-void FillPolyPolygon(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TColor32 Color,
-                     TCustomPolygonFiller* Filler, TPolyFillMode FillMode,
-                     const TAffineTransformation* Transformation) {
-  if (Bitmap.Empty() || Bitmap.ClipRect().IsEmpty()) return;
-  if (!Filler && (Color >> 24) == 0) return;
-
-  std::vector<TContour> contours;
-  contours.reserve(Points.size());
-  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-  for (const TArrayOfFloatPoint& poly : Points) {
-    TContour c;
-    c.reserve(poly.size());
-    for (TFloatPoint p : poly) {
-      if (Transformation) p = Transformation->Transform(p);
-      if (std::isnan(p.X) || std::isnan(p.Y)) continue;
-      TDPoint d{std::clamp(double(p.X), -kFar, kFar), std::clamp(double(p.Y), -kFar, kFar)};
-      minX = std::min(minX, d.x);
-      maxX = std::max(maxX, d.x);
-      minY = std::min(minY, d.y);
-      maxY = std::max(maxY, d.y);
-      c.push_back(d);
-    }
-    if (c.size() >= 3) contours.push_back(std::move(c));
+// Appends one input contour: transformed, NaN points dropped, infinities
+// pulled in.
+void AddContour(TGeometry& G, const TFloatPoint* P, size_t N, const TAffineTransformation* Transformation) {
+  size_t start = G.Pts.size();
+  G.Pts.resize(start + N);
+  TDPoint* out = G.Pts.data() + start;
+  for (size_t i = 0; i < N; ++i) {
+    TFloatPoint p = P[i];
+    if (Transformation) p = Transformation->Transform(p);
+    if (std::isnan(p.X) || std::isnan(p.Y)) continue;
+    *out++ = {std::clamp(double(p.X), -kFar, kFar), std::clamp(double(p.Y), -kFar, kFar)};
   }
-  if (contours.empty()) return;
+  G.Pts.resize(size_t(out - G.Pts.data()));
+  G.EndContour(start);
+}
 
+// Fills the geometry already loaded into S.Input.
+void FillGeometry(TRasterScratch& S, TBitmap32& Bitmap, TColor32 Color, TCustomPolygonFiller* Filler,
+                  TPolyFillMode FillMode) {
+  const TGeometry& g = S.Input;
+  if (g.Empty()) return;
   const TRect& clip = Bitmap.ClipRect();
   TRect area;
-  area.Left = int(std::clamp(std::floor(minX), double(clip.Left), double(clip.Right)));
-  area.Right = int(std::clamp(std::ceil(maxX), double(clip.Left), double(clip.Right)));
-  area.Top = int(std::clamp(std::floor(minY), double(clip.Top), double(clip.Bottom)));
-  area.Bottom = int(std::clamp(std::ceil(maxY), double(clip.Top), double(clip.Bottom)));
+  area.Left = int(std::clamp(std::floor(g.MinX), double(clip.Left), double(clip.Right)));
+  area.Right = int(std::clamp(std::ceil(g.MaxX), double(clip.Left), double(clip.Right)));
+  area.Top = int(std::clamp(std::floor(g.MinY), double(clip.Top), double(clip.Bottom)));
+  area.Bottom = int(std::clamp(std::ceil(g.MaxY), double(clip.Top), double(clip.Bottom)));
   if (area.IsEmpty()) return;
 
-  TRenderTarget target{&Bitmap, Color, Filler, FillMode == pfAlternate, {}, {}, {}, {}, {}};
+  TRenderTarget target{&Bitmap, Color, Filler, FillMode == pfAlternate, &S, 0, 0, TRect()};
   if (Filler) Filler->BeginRendering();
   // The area lies inside the bitmap, so its coordinates are not negative.
   for (int ty = area.Top / kTopCellSize * kTopCellSize; ty < area.Bottom; ty += kTopCellSize)
     for (int tx = area.Left / kTopCellSize * kTopCellSize; tx < area.Right; tx += kTopCellSize) {
       TRect cell(tx, ty, tx + kTopCellSize, ty + kTopCellSize), rect;
-      if (IntersectRect(rect, cell, area)) RenderCell(target, contours, cell, rect);
+      if (IntersectRect(rect, cell, area)) RenderCell(target, g, cell, rect, 0);
     }
   if (Filler) Filler->EndRendering();
   Bitmap.Changed();
+}
+
+bool NothingToDraw(const TBitmap32& Bitmap, TColor32 Color, const TCustomPolygonFiller* Filler) {
+  return Bitmap.Empty() || Bitmap.ClipRect().IsEmpty() || (!Filler && (Color >> 24) == 0);
+}
+
+void FillPolyPolygon(TBitmap32& Bitmap, const TArrayOfFloatPoint* Polys, size_t Count, TColor32 Color,
+                     TCustomPolygonFiller* Filler, TPolyFillMode FillMode,
+                     const TAffineTransformation* Transformation) {
+  if (NothingToDraw(Bitmap, Color, Filler)) return;
+  TScratchLease lease;
+  TRasterScratch& S = *lease;
+  S.Input.Clear();
+  for (size_t i = 0; i < Count; ++i) AddContour(S.Input, Polys[i].data(), Polys[i].size(), Transformation);
+  FillGeometry(S, Bitmap, Color, Filler, FillMode);
+}
+
+// Strokes by filling the outline with the non-zero rule; the outline goes
+// straight from the stroker into the fill's own buffers.
+void StrokePolyPolyline(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TColor32 Color,
+                        TCustomPolygonFiller* Filler, bool Closed, TFloat StrokeWidth, TJoinStyle JoinStyle,
+                        TEndStyle EndStyle, TFloat MiterLimit, const TAffineTransformation* Transformation) {
+  if (NothingToDraw(Bitmap, Color, Filler)) return;
+  TScratchLease lease;
+  TRasterScratch& S = *lease;
+  S.Outline.Clear();
+  AppendPolyPolylineOutline(S.Outline, Points, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit);
+  S.Input.Clear();
+  uint32_t s = 0;
+  for (uint32_t e : S.Outline.Ends) {
+    AddContour(S.Input, S.Outline.Points.data() + s, e - s, Transformation);
+    s = e;
+  }
+  FillGeometry(S, Bitmap, Color, Filler, pfWinding);
 }
 
 }  // namespace
 
 void PolygonFS(TBitmap32& Bitmap, const TArrayOfFloatPoint& Points, TColor32 Color, TPolyFillMode FillMode,
                const TAffineTransformation* Transformation) {
-  FillPolyPolygon(Bitmap, TArrayOfArrayOfFloatPoint{Points}, Color, nullptr, FillMode, Transformation);
+  FillPolyPolygon(Bitmap, &Points, 1, Color, nullptr, FillMode, Transformation);
 }
 
 void PolygonFS(TBitmap32& Bitmap, const TArrayOfFloatPoint& Points, TCustomPolygonFiller& Filler,
                TPolyFillMode FillMode, const TAffineTransformation* Transformation) {
-  FillPolyPolygon(Bitmap, TArrayOfArrayOfFloatPoint{Points}, 0, &Filler, FillMode, Transformation);
+  FillPolyPolygon(Bitmap, &Points, 1, 0, &Filler, FillMode, Transformation);
 }
 
 void PolyPolygonFS(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TColor32 Color,
                    TPolyFillMode FillMode, const TAffineTransformation* Transformation) {
-  FillPolyPolygon(Bitmap, Points, Color, nullptr, FillMode, Transformation);
+  FillPolyPolygon(Bitmap, Points.data(), Points.size(), Color, nullptr, FillMode, Transformation);
 }
 
 void PolyPolygonFS(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TCustomPolygonFiller& Filler,
                    TPolyFillMode FillMode, const TAffineTransformation* Transformation) {
-  FillPolyPolygon(Bitmap, Points, 0, &Filler, FillMode, Transformation);
+  FillPolyPolygon(Bitmap, Points.data(), Points.size(), 0, &Filler, FillMode, Transformation);
 }
 
 void PolylineFS(TBitmap32& Bitmap, const TArrayOfFloatPoint& Points, TColor32 Color, bool Closed,
@@ -368,16 +575,15 @@ void PolylineFS(TBitmap32& Bitmap, const TArrayOfFloatPoint& Points, TCustomPoly
 void PolyPolylineFS(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TColor32 Color, bool Closed,
                     TFloat StrokeWidth, TJoinStyle JoinStyle, TEndStyle EndStyle, TFloat MiterLimit,
                     const TAffineTransformation* Transformation) {
-  if ((Color >> 24) == 0) return;
-  FillPolyPolygon(Bitmap, BuildPolyPolyline(Points, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit), Color,
-                  nullptr, pfWinding, Transformation);
+  StrokePolyPolyline(Bitmap, Points, Color, nullptr, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit,
+                     Transformation);
 }
 
 void PolyPolylineFS(TBitmap32& Bitmap, const TArrayOfArrayOfFloatPoint& Points, TCustomPolygonFiller& Filler,
                     bool Closed, TFloat StrokeWidth, TJoinStyle JoinStyle, TEndStyle EndStyle, TFloat MiterLimit,
                     const TAffineTransformation* Transformation) {
-  FillPolyPolygon(Bitmap, BuildPolyPolyline(Points, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit), 0,
-                  &Filler, pfWinding, Transformation);
+  StrokePolyPolyline(Bitmap, Points, 0, &Filler, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit,
+                     Transformation);
 }
 
 void SimpleFill(TBitmap32& Bitmap, const TArrayOfFloatPoint& Points, TColor32 EdgeColor, TColor32 FillColor,

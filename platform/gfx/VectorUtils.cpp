@@ -1,5 +1,7 @@
 #include "platform/gfx/VectorUtils.h"
 
+#include "platform/gfx/VectorOutline.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,18 +26,14 @@ inline DPt operator-(DPt a, DPt b) { return {a.x - b.x, a.y - b.y}; }
 inline DPt operator*(DPt a, double s) { return {a.x * s, a.y * s}; }
 inline double Dot(DPt a, DPt b) { return a.x * b.x + a.y * b.y; }
 inline double Cross(DPt a, DPt b) { return a.x * b.y - a.y * b.x; }
-inline DPt Rotate(DPt v, double ang) {
-  double c = std::cos(ang), s = std::sin(ang);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 inline bool Finite(const TFloatPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 inline TFloatPoint ToFloat(DPt p) { return {TFloat(p.x), TFloat(p.y)}; }
 
 // Finite points without consecutive repeats; for closed polygons also
 // without a last point repeating the first.
-std::vector<DPt> CleanPoints(const TArrayOfFloatPoint& Points, bool Closed) {
-  std::vector<DPt> q;
+void CleanPoints(const TArrayOfFloatPoint& Points, bool Closed, std::vector<DPt>& q) {
+  q.clear();
   q.reserve(Points.size());
   for (const TFloatPoint& p : Points) {
     if (!Finite(p)) continue;
@@ -46,6 +44,11 @@ std::vector<DPt> CleanPoints(const TArrayOfFloatPoint& Points, bool Closed) {
   if (Closed) {
     while (q.size() > 1 && q.back().x == q.front().x && q.back().y == q.front().y) q.pop_back();
   }
+}
+
+std::vector<DPt> CleanPoints(const TArrayOfFloatPoint& Points, bool Closed) {
+  std::vector<DPt> q;
+  CleanPoints(Points, Closed, q);
   return q;
 }
 
@@ -58,20 +61,66 @@ double StepAngle(double r) {
   return a > 2 * kPi / kMaxSteps ? a : 2 * kPi / kMaxSteps;
 }
 
+// How round joins and caps of one stroke are cut into vertices. The step
+// angle depends only on the radius, so it is worked out once per stroke, and
+// so are the vertices of a half turn (every cap). A join that turns by less
+// than a step needs no vertices between its ends, and since most joins of a
+// flattened curve turn that little, a cheap cosine test spares them the
+// arc cosine.
+struct TArcConfig {
+  double Step = kPi / 2;
+  // cos(0.999 Step): a turn whose cosine is above this is certainly less
+  // than one step, even allowing for the rounding of acos.
+  double CosNoVertex = 1;
+  // Vertices of a half turn: the count and the rotation of one of them.
+  int HalfTurnSteps = 0;
+  double HalfTurnCos = 1, HalfTurnSin = 0;
+
+  void Init(double r) {
+    Step = StepAngle(r);
+    CosNoVertex = std::cos(0.999 * Step);
+    HalfTurnSteps = std::min(int(std::ceil(kPi / Step - 1e-9)), kMaxSteps);
+    double delta = kPi / std::max(HalfTurnSteps, 1);
+    HalfTurnCos = std::cos(delta);
+    HalfTurnSin = std::sin(delta);
+  }
+};
+
+// Appends the Steps - 1 points strictly between the ends of an arc of radius
+// r about P that starts in unit direction U and turns by the angle whose
+// cosine and sine are Cos and Sin at every step. The direction is rotated
+// incrementally, which keeps trigonometry out of the per-vertex work.
+void AppendArcSteps(std::vector<DPt>& out, DPt P, DPt U, int Steps, double Cos, double Sin, double r) {
+  DPt v = U;
+  for (int j = 1; j < Steps; ++j) {
+    v = {v.x * Cos - v.y * Sin, v.x * Sin + v.y * Cos};
+    out.push_back(P + v * r);
+  }
+}
+
 // Appends the points strictly between the ends of an arc of radius r about
 // P that starts in unit direction U, turns through Angle radians and heads
 // first towards direction W.
-void AppendArcInterior(std::vector<DPt>& out, DPt P, DPt U, DPt W, double Angle, double r) {
+void AppendArcInterior(std::vector<DPt>& out, DPt P, DPt U, DPt W, double Angle, double r, const TArcConfig& arc) {
   double sgn = Cross(U, W) >= 0 ? 1.0 : -1.0;
-  int steps = int(std::ceil(Angle / StepAngle(r) - 1e-9));
+  int steps = int(std::ceil(Angle / arc.Step - 1e-9));
   if (steps > kMaxSteps) steps = kMaxSteps;
-  for (int j = 1; j < steps; ++j) out.push_back(P + Rotate(U, sgn * Angle * j / steps) * r);
+  if (steps < 2) return;
+  double delta = sgn * Angle / steps;
+  AppendArcSteps(out, P, U, steps, std::cos(delta), std::sin(delta), r);
+}
+
+// A half turn (a round cap) from U towards W.
+void AppendHalfTurn(std::vector<DPt>& out, DPt P, DPt U, DPt W, double r, const TArcConfig& arc) {
+  double sgn = Cross(U, W) >= 0 ? 1.0 : -1.0;
+  AppendArcSteps(out, P, U, arc.HalfTurnSteps, arc.HalfTurnCos, sgn * arc.HalfTurnSin, r);
 }
 
 struct TJoinConfig {
   TJoinStyle Style;
   double MiterLimit;
   bool Grow;  // polygon offset rather than a stroke side
+  TArcConfig Arc;
 };
 
 struct TSegments {
@@ -79,21 +128,20 @@ struct TSegments {
   std::vector<double> len;
 };
 
-TSegments MakeSegments(const std::vector<DPt>& q, bool Closed) {
-  TSegments s;
+void MakeSegments(const std::vector<DPt>& q, bool Closed, TSegments& s) {
   size_t count = Closed ? q.size() : q.size() - 1;
   s.d.resize(count);
   s.n.resize(count);
   s.len.resize(count);
   for (size_t k = 0; k < count; ++k) {
-    DPt a = q[k], b = q[(k + 1) % q.size()];
+    DPt a = q[k], b = q[k + 1 < q.size() ? k + 1 : 0];
     DPt v = b - a;
-    double l = std::hypot(v.x, v.y);
+    // The points come from floats, so the squares cannot overflow.
+    double l = std::sqrt(v.x * v.x + v.y * v.y);
     s.len[k] = l;
     s.d[k] = l > 0 ? v * (1 / l) : DPt{1, 0};
     s.n[k] = {s.d[k].y, -s.d[k].x};
   }
-  return s;
 }
 
 // The offset points at vertex P between an incoming segment (direction dp,
@@ -132,7 +180,7 @@ void AppendJoin(std::vector<DPt>& out, DPt P, DPt dp, DPt np, double lp, DPt dn,
       }
       case jsRound:
         out.push_back(A);
-        AppendArcInterior(out, P, a, dp, std::acos(c), hw);
+        if (c < cfg.Arc.CosNoVertex) AppendArcInterior(out, P, a, dp, std::acos(c), hw, cfg.Arc);
         out.push_back(B);
         break;
     }
@@ -161,7 +209,7 @@ void AppendSide(std::vector<DPt>& out, const std::vector<DPt>& q, bool Closed, c
   size_t count = s.d.size();
   if (Closed) {
     for (size_t k = 0; k < q.size(); ++k) {
-      size_t p = (k + count - 1) % count;
+      size_t p = k == 0 ? count - 1 : k - 1;
       AppendJoin(out, q[k], s.d[p], s.n[p], s.len[p], s.d[k], s.n[k], s.len[k], Sigma, hw, cfg);
     }
     return;
@@ -197,14 +245,43 @@ TArrayOfFloatPoint PointStroke(DPt P, double hw, TEndStyle EndStyle) {
   return {};
 }
 
-TArrayOfFloatPoint OpenOutline(const std::vector<DPt>& q, double hw, TJoinStyle JoinStyle, TEndStyle EndStyle,
-                               double MiterLimit) {
-  if (q.empty()) return {};
-  if (q.size() == 1) return PointStroke(q[0], hw, EndStyle);
-  TSegments s = MakeSegments(q, false);
-  TJoinConfig cfg{JoinStyle, MiterLimit, false};
-  std::vector<DPt> out;
-  out.reserve(q.size() * 3 + 16);
+// Working storage of the stroker, kept per thread so that stroking many
+// small paths does not allocate for every one.
+struct TStrokeScratch {
+  std::vector<DPt> Clean, Side, Other;
+  TSegments Seg;
+};
+
+TStrokeScratch& StrokeScratch() {
+  thread_local TStrokeScratch s;
+  return s;
+}
+
+// Appends one contour (floats) to a flat outline.
+void EmitContour(TFlatOutline& Out, const std::vector<DPt>& v) {
+  if (v.empty()) return;
+  for (DPt p : v) Out.Points.push_back(ToFloat(p));
+  Out.Ends.push_back(uint32_t(Out.Points.size()));
+}
+
+void EmitContour(TFlatOutline& Out, const TArrayOfFloatPoint& v) {
+  if (v.empty()) return;
+  Out.Points.insert(Out.Points.end(), v.begin(), v.end());
+  Out.Ends.push_back(uint32_t(Out.Points.size()));
+}
+
+// The outline of an open polyline of cleaned points q.
+void OpenOutline(TFlatOutline& Out, TStrokeScratch& w, const std::vector<DPt>& q, double hw,
+                 const TJoinConfig& cfg, TEndStyle EndStyle) {
+  if (q.empty()) return;
+  if (q.size() == 1) {
+    EmitContour(Out, PointStroke(q[0], hw, EndStyle));
+    return;
+  }
+  TSegments& s = w.Seg;
+  MakeSegments(q, false, s);
+  std::vector<DPt>& out = w.Side;
+  out.clear();
   size_t last = s.d.size() - 1;
   // Start cap: from the -n side round the back of the first point to +n.
   DPt d0 = s.d[0], n0 = s.n[0];
@@ -212,7 +289,7 @@ TArrayOfFloatPoint OpenOutline(const std::vector<DPt>& q, double hw, TJoinStyle 
     out.push_back(q[0] - n0 * hw - d0 * hw);
     out.push_back(q[0] + n0 * hw - d0 * hw);
   } else if (EndStyle == esRound) {
-    AppendArcInterior(out, q[0], n0 * -1, d0 * -1, kPi, hw);
+    AppendHalfTurn(out, q[0], n0 * -1, d0 * -1, hw, cfg.Arc);
   }
   AppendSide(out, q, false, s, 1, hw, cfg);
   DPt d1 = s.d[last], n1 = s.n[last];
@@ -221,13 +298,25 @@ TArrayOfFloatPoint OpenOutline(const std::vector<DPt>& q, double hw, TJoinStyle 
     out.push_back(pe + n1 * hw + d1 * hw);
     out.push_back(pe - n1 * hw + d1 * hw);
   } else if (EndStyle == esRound) {
-    AppendArcInterior(out, pe, n1, d1, kPi, hw);
+    AppendHalfTurn(out, pe, n1, d1, hw, cfg.Arc);
   }
-  std::vector<DPt> other;
-  other.reserve(q.size() * 3);
+  std::vector<DPt>& other = w.Other;
+  other.clear();
   AppendSide(other, q, false, s, -1, hw, cfg);
-  out.insert(out.end(), other.rbegin(), other.rend());
-  return ToFloats(out);
+  for (DPt p : out) Out.Points.push_back(ToFloat(p));
+  for (auto it = other.rbegin(); it != other.rend(); ++it) Out.Points.push_back(ToFloat(*it));
+  Out.Ends.push_back(uint32_t(Out.Points.size()));
+}
+
+// Checked stroke parameters; false when nothing is to be drawn.
+bool StrokeConfig(TFloat StrokeWidth, TJoinStyle JoinStyle, TFloat MiterLimit, double& hw, TJoinConfig& cfg) {
+  hw = double(StrokeWidth) / 2;
+  if (!(hw > 0) || !std::isfinite(hw)) return false;
+  cfg.Style = JoinStyle;
+  cfg.MiterLimit = MiterLimit;
+  cfg.Grow = false;
+  cfg.Arc.Init(hw);
+  return true;
 }
 
 inline TFixed ToFixed(double v) {
@@ -396,36 +485,63 @@ TArrayOfArrayOfFixedPoint FixedPoints(const TArrayOfArrayOfFloatPoint& Points) {
 
 // --- Outlines ---------------------------------------------------------------
 
+void AppendPolyPolylineOutline(TFlatOutline& Out, const TArrayOfArrayOfFloatPoint& Points, bool Closed,
+                               TFloat StrokeWidth, TJoinStyle JoinStyle, TEndStyle EndStyle, TFloat MiterLimit) {
+  double hw;
+  TJoinConfig cfg;
+  if (!StrokeConfig(StrokeWidth, JoinStyle, MiterLimit, hw, cfg)) return;
+  TStrokeScratch& w = StrokeScratch();
+  for (const auto& poly : Points) {
+    std::vector<DPt>& q = w.Clean;
+    CleanPoints(poly, Closed, q);
+    if (Closed && q.size() >= 2) {
+      MakeSegments(q, true, w.Seg);
+      w.Side.clear();
+      w.Other.clear();
+      AppendSide(w.Side, q, true, w.Seg, 1, hw, cfg);
+      AppendSide(w.Other, q, true, w.Seg, -1, hw, cfg);
+      std::reverse(w.Other.begin(), w.Other.end());
+      EmitContour(Out, w.Side);
+      EmitContour(Out, w.Other);
+    } else {
+      OpenOutline(Out, w, q, hw, cfg, EndStyle);
+    }
+  }
+}
+
+namespace {
+
+TArrayOfArrayOfFloatPoint SplitOutline(const TFlatOutline& o) {
+  TArrayOfArrayOfFloatPoint r;
+  r.reserve(o.Ends.size());
+  uint32_t s = 0;
+  for (uint32_t e : o.Ends) {
+    r.emplace_back(o.Points.begin() + s, o.Points.begin() + e);
+    s = e;
+  }
+  return r;
+}
+
+}  // namespace
+
 TArrayOfFloatPoint BuildPolyline(const TArrayOfFloatPoint& Points, TFloat StrokeWidth, TJoinStyle JoinStyle,
                                  TEndStyle EndStyle, TFloat MiterLimit) {
-  double hw = double(StrokeWidth) / 2;
-  if (!(hw > 0) || !std::isfinite(hw)) return {};
-  return OpenOutline(CleanPoints(Points, false), hw, JoinStyle, EndStyle, MiterLimit);
+  TFlatOutline o;
+  double hw;
+  TJoinConfig cfg;
+  if (!StrokeConfig(StrokeWidth, JoinStyle, MiterLimit, hw, cfg)) return {};
+  TStrokeScratch& w = StrokeScratch();
+  CleanPoints(Points, false, w.Clean);
+  OpenOutline(o, w, w.Clean, hw, cfg, EndStyle);
+  return std::move(o.Points);
 }
 
 TArrayOfArrayOfFloatPoint BuildPolyPolyline(const TArrayOfArrayOfFloatPoint& Points, bool Closed,
                                             TFloat StrokeWidth, TJoinStyle JoinStyle, TEndStyle EndStyle,
                                             TFloat MiterLimit) {
-  TArrayOfArrayOfFloatPoint result;
-  double hw = double(StrokeWidth) / 2;
-  if (!(hw > 0) || !std::isfinite(hw)) return result;
-  TJoinConfig cfg{JoinStyle, MiterLimit, false};
-  for (const auto& poly : Points) {
-    std::vector<DPt> q = CleanPoints(poly, Closed);
-    if (Closed && q.size() >= 2) {
-      TSegments s = MakeSegments(q, true);
-      std::vector<DPt> outer, inner;
-      AppendSide(outer, q, true, s, 1, hw, cfg);
-      AppendSide(inner, q, true, s, -1, hw, cfg);
-      std::reverse(inner.begin(), inner.end());
-      result.push_back(ToFloats(outer));
-      result.push_back(ToFloats(inner));
-    } else {
-      TArrayOfFloatPoint o = OpenOutline(q, hw, JoinStyle, EndStyle, MiterLimit);
-      if (!o.empty()) result.push_back(std::move(o));
-    }
-  }
-  return result;
+  TFlatOutline o;
+  AppendPolyPolylineOutline(o, Points, Closed, StrokeWidth, JoinStyle, EndStyle, MiterLimit);
+  return SplitOutline(o);
 }
 
 TArrayOfFloatPoint Grow(const TArrayOfFloatPoint& Points, TFloat Delta, TJoinStyle JoinStyle, bool Closed,
@@ -435,11 +551,13 @@ TArrayOfFloatPoint Grow(const TArrayOfFloatPoint& Points, TFloat Delta, TJoinSty
   if (q.empty()) return {};
   if (Delta == 0) return ToFloats(q);
   double hw = std::fabs(double(Delta));
-  TJoinConfig cfg{JoinStyle, MiterLimit, true};
+  TJoinConfig cfg{JoinStyle, MiterLimit, true, {}};
+  cfg.Arc.Init(hw);
   std::vector<DPt> out;
+  TSegments s;
   if (!Closed) {
     if (q.size() < 2) return {};
-    TSegments s = MakeSegments(q, false);
+    MakeSegments(q, false, s);
     AppendSide(out, q, false, s, Delta > 0 ? 1 : -1, hw, cfg);
     return ToFloats(out);
   }
@@ -458,7 +576,7 @@ TArrayOfFloatPoint Grow(const TArrayOfFloatPoint& Points, TFloat Delta, TJoinSty
     if (std::fabs(area) <= 1e-9 * extent * extent) return {};
   }
   double sigma = (area >= 0 ? 1.0 : -1.0) * (Delta > 0 ? 1.0 : -1.0);
-  TSegments s = MakeSegments(q, true);
+  MakeSegments(q, true, s);
   out.reserve(q.size() * 4);
   AppendSide(out, q, true, s, sigma, hw, cfg);
   return ToFloats(out);
