@@ -21,6 +21,7 @@ bool IsGdiObject(const TGdiObject* H) { return H && LiveObjects().count(H) != 0;
 
 BOOL DeleteObject(HGDIOBJ H) {
   if (!IsGdiObject(H)) return FALSE;
+  if (H->IsStockObject()) return TRUE;
   delete H;
   return TRUE;
 }

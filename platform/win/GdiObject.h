@@ -17,6 +17,9 @@ class TGdiObject {
   TGdiObject(const TGdiObject&) = delete;
   TGdiObject& operator=(const TGdiObject&) = delete;
   virtual int ObjectType() const = 0;
+  // Stock objects are shared by every user and live for the whole process:
+  // DeleteObject succeeds on them without freeing anything.
+  virtual bool IsStockObject() const { return false; }
 };
 
 using HGDIOBJ = TGdiObject*;
