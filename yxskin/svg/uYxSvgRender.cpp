@@ -816,7 +816,23 @@ TSvgMatrix ParseTransform(std::u16string_view S) {
 
 // --- style sheets -------------------------------------------------------------
 
-bool MatchSelector(std::u16string_view Selector, const TSvgNode& Node) {
+namespace {
+
+// Selector lists nest (":is(:is(...))"); each level is matched by recursion
+// on a copy of its text, so hostile nesting would exhaust the stack and take
+// time quadratic in the selector's length. Real style sheets nest one or
+// two levels; deeper lists match nothing.
+constexpr int kMaxSelectorNesting = 32;
+
+bool MatchSelectorAt(std::u16string_view Selector, const TSvgNode& Node, int Nesting);
+
+}  // namespace
+
+bool MatchSelector(std::u16string_view Selector, const TSvgNode& Node) { return MatchSelectorAt(Selector, Node, 0); }
+
+namespace {
+
+bool MatchSelectorAt(std::u16string_view Selector, const TSvgNode& Node, int Nesting) {
   String lower = LowerStr(Selector);
   size_t p = lower.find(u":is(");
   size_t plen = 4;
@@ -835,10 +851,11 @@ bool MatchSelector(std::u16string_view Selector, const TSvgNode& Node) {
         break;
       }
     }
+    if (Nesting >= kMaxSelectorNesting) return false;
     std::vector<String> pieces;
     SplitTopLevelCommas(Selector.substr(open + 1, close - open - 1), pieces);
     for (const String& piece : pieces)
-      if (MatchSelector(piece, Node)) return true;
+      if (MatchSelectorAt(piece, Node, Nesting + 1)) return true;
     return false;
   }
   std::u16string_view sel = TrimView(Selector);
@@ -871,6 +888,8 @@ bool MatchSelector(std::u16string_view Selector, const TSvgNode& Node) {
   }
   return true;
 }
+
+}  // namespace
 
 namespace {
 
@@ -1125,11 +1144,16 @@ struct TFlattenedPathAdapter {
   }
   void ConicTo(double X1, double Y1, double X, double Y) { P.ConicTo(F(X1, Y1), F(X, Y)); }
   void ClosePath() { P.ClosePath(); }
+  // Finished polygons are only ever appended while a reader runs, so their
+  // points are counted once each (summing them on every call would make
+  // long path data with many subpaths quadratic).
   bool Full() const {
-    size_t n = P.Points().size();
-    for (const auto& poly : P.Path()) n += poly.size();
-    return n >= kSvgMaxPathPoints;
+    const TArrayOfArrayOfFloatPoint& done = P.Path();
+    for (; FCountedPolygons < done.size(); ++FCountedPolygons) FFinishedPoints += done[FCountedPolygons].size();
+    return FFinishedPoints + P.Points().size() >= kSvgMaxPathPoints;
   }
+  mutable size_t FCountedPolygons = 0;
+  mutable size_t FFinishedPoints = 0;
 };
 
 struct TBuilderAdapter {
