@@ -258,8 +258,6 @@ void CombineRow(const TBitmap32& Src, const TColor32* S, TColor32* D, int Count)
   }
 }
 
-void TBitmap32::CombinePixel(TColor32 S, TColor32& D, const TBitmap32& Src) const { CombineRow(Src, &S, &D, 1); }
-
 void BlockTransfer(TBitmap32& Dst, int DstX, int DstY, const TRect& DstClip, const TBitmap32& Src,
                    TRect SrcRect) {
   if (Src.Empty() || Dst.Empty()) return;

@@ -179,10 +179,6 @@ class TBitmap32 {
   int TextHeight(const std::u16string& Text) const;
   TSize TextExtent(const std::u16string& Text) const;
 
- protected:
-  // Combines one pixel of a source with these draw settings into *D.
-  void CombinePixel(TColor32 S, TColor32& D, const TBitmap32& Src) const;
-
  private:
   int FWidth = 0, FHeight = 0;
   std::vector<TColor32> FBits;

@@ -10,6 +10,15 @@ namespace yx::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Largest difference over the four channels of two pixels.
+int ChannelDelta(TColor32 a, TColor32 b) {
+  int delta = 0;
+  for (int s = 0; s < 32; s += 8) delta = std::max(delta, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+  return delta;
+}
+}  // namespace
+
 PixelDiff ComparePixels(const TBitmap32& Actual, const TBitmap32& Expected, int Tolerance) {
   PixelDiff d;
   if (Actual.Width() != Expected.Width() || Actual.Height() != Expected.Height()) {
@@ -22,8 +31,7 @@ PixelDiff ComparePixels(const TBitmap32& Actual, const TBitmap32& Expected, int 
     const TColor32* e = Expected.ScanLine(y);
     for (int x = 0; x < Actual.Width(); ++x) {
       if (a[x] == e[x]) continue;
-      int delta = 0;
-      for (int s = 0; s < 32; s += 8) delta = std::max(delta, std::abs(int((a[x] >> s) & 0xFF) - int((e[x] >> s) & 0xFF)));
+      int delta = ChannelDelta(a[x], e[x]);
       d.MaxDelta = std::max(d.MaxDelta, delta);
       if (delta <= Tolerance) continue;
       if (d.Count == 0) {
@@ -93,8 +101,7 @@ std::string WriteArtifact(const TBitmap32& Bmp, const std::string& Name) {
     for (int y = 0; y < diff.Height(); ++y)
       for (int x = 0; x < diff.Width(); ++x) {
         TColor32 p = Actual.Pixel(x, y), q = expected.Pixel(x, y);
-        int delta = 0;
-        for (int s = 0; s < 32; s += 8) delta = std::max(delta, std::abs(int((p >> s) & 0xFF) - int((q >> s) & 0xFF)));
+        int delta = ChannelDelta(p, q);
         diff.SetPixel(x, y, delta > Tolerance ? 0xFFFF0000 : delta ? 0xFFFFC000 : Gray32(Intensity(p) / 4 + 160));
       }
     WriteArtifact(diff, base + ".diff");
