@@ -270,7 +270,7 @@ bool TDC::RestoreState(int Index) {
   return true;
 }
 
-HDC CreateSurfaceDC(TBitmap32* Surface, void* Owner) {
+HDC CreateSurfaceDC(TBitmap32* Surface, HWND Owner) {
   auto* dc = new TDC(Surface, false);
   dc->Owner = Owner;
   return dc;
@@ -287,7 +287,7 @@ BOOL DeleteDC(HDC DC) {
   return TRUE;
 }
 
-void* WindowFromDC(HDC DC) { return LiveDC(DC) ? DC->Owner : nullptr; }
+HWND WindowFromDC(HDC DC) { return LiveDC(DC) ? DC->Owner : 0; }
 
 // --- Selection -----------------------------------------------------------------------
 

@@ -202,7 +202,7 @@ class TDC : public TGdiObject {
   void SetSystemClip(const TRegion* R);
   const TRegion* SystemClip() const { return FSysClip.get(); }
   // The window the DC belongs to (WindowFromDC).
-  void* Owner = nullptr;
+  HWND Owner = 0;
 
   // --- For the drawing code ---
   // The effective clip in surface coordinates (surface bounds AND system
@@ -265,12 +265,12 @@ using HDC = TDC*;
 
 // A DC drawing on Surface (not owned), with no owner: what a picture's
 // handle or the window system hands out. Release with DeleteDC.
-HDC CreateSurfaceDC(TBitmap32* Surface, void* Owner = nullptr);
+HDC CreateSurfaceDC(TBitmap32* Surface, HWND Owner = 0);
 // A memory DC with the 1x1 default bitmap selected. Ref may be null.
 HDC CreateCompatibleDC(HDC Ref);
 BOOL DeleteDC(HDC DC);
 // The DC's owner as set by its creator (nullptr for memory DCs).
-void* WindowFromDC(HDC DC);
+HWND WindowFromDC(HDC DC);
 
 // 32-bit bitmaps, all pixels 0. Sizes <= 0 or too large fail (nullptr).
 HBITMAP CreateCompatibleBitmap(HDC DC, int Width, int Height);

@@ -21,9 +21,7 @@
 // Views hold references: build one on the stack over a message that outlives
 // it, never store it.
 //
-// Device contexts are HDC. Window and other handles appear here as their
-// integer values (uintptr_t); the window core, which defines HWND, converts
-// them.
+// Device contexts are HDC; window handles are HWND (an integer handle).
 #include <cstdint>
 
 #include "platform/rtl/Types.h"
@@ -55,10 +53,10 @@ struct TMessage {
 
 // WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED (LParam), SetWindowPos state.
 struct WINDOWPOS {
-  uintptr_t hwnd = 0;             // the window being moved
-  uintptr_t hwndInsertAfter = 0;  // window or HWND_* value it goes behind
+  HWND hwnd = 0;             // the window being moved
+  HWND hwndInsertAfter = 0;  // window or HWND_* value it goes behind
   int x = 0, y = 0, cx = 0, cy = 0;
-  UINT flags = 0;                 // SWP_*
+  UINT flags = 0;            // SWP_*
 };
 
 // WM_NCCALCSIZE with WParam TRUE: rgrc[0] comes in as the new window
@@ -84,7 +82,7 @@ struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
   uintptr_t hInstance = 0;
   uintptr_t hMenu = 0;  // child windows: the control id
-  uintptr_t hwndParent = 0;
+  HWND hwndParent = 0;
   int cy = 0, cx = 0, y = 0, x = 0;
   LONG style = 0;
   const char16_t* lpszName = nullptr;
@@ -94,7 +92,7 @@ struct CREATESTRUCT {
 
 // A queued message as GetMessage/PeekMessage return it.
 struct TMsg {
-  uintptr_t hwnd = 0;
+  HWND hwnd = 0;
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
@@ -104,7 +102,7 @@ struct TMsg {
 
 // WM_NOTIFY header (LParam).
 struct NMHDR {
-  uintptr_t hwndFrom = 0;
+  HWND hwndFrom = 0;
   UINT_PTR idFrom = 0;
   UINT code = 0;
 };
@@ -114,7 +112,7 @@ struct CWPSTRUCT {
   LPARAM lParam = 0;
   WPARAM wParam = 0;
   UINT message = 0;
-  uintptr_t hwnd = 0;
+  HWND hwnd = 0;
 };
 
 // The class library's names of the same records.

@@ -14,6 +14,7 @@ using UINT = uint32_t;
 using DWORD = uint32_t;
 using LONG = int32_t;
 using WORD = uint16_t;
+using SHORT = int16_t;
 using ATOM = uint16_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -22,6 +23,9 @@ using LONG_PTR = intptr_t;
 using ULONG_PTR = uintptr_t;
 using UINT_PTR = uintptr_t;
 using COLORREF = uint32_t;  // $00BBGGRR
+// Window handles are opaque integers handed out by the window system; the
+// special values (HWND_TOPMOST...) are small integers, as on the platform.
+using HWND = uintptr_t;
 
 constexpr WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }

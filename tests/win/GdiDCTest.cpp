@@ -313,16 +313,16 @@ TEST(GdiDC, StockObjectsAreNeverFreed) {
 }
 
 TEST(GdiDC, OwnerAndObjectTypes) {
-  int window = 0;
+  const HWND window = 0x1234;
   TBitmap32 surface(3, 3);
-  HDC dc = CreateSurfaceDC(&surface, &window);
+  HDC dc = CreateSurfaceDC(&surface, window);
   EXPECT_EQ(GetObjectType(dc), OBJ_DC);
-  EXPECT_EQ(WindowFromDC(dc), &window);
+  EXPECT_EQ(WindowFromDC(dc), window);
   HDC mem = CreateCompatibleDC(dc);
-  EXPECT_EQ(WindowFromDC(mem), nullptr);
+  EXPECT_EQ(WindowFromDC(mem), HWND(0));
   DeleteDC(mem);
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_EQ(WindowFromDC(dc), nullptr);
+  EXPECT_EQ(WindowFromDC(dc), HWND(0));
   EXPECT_FALSE(DeleteDC(dc));
 }
 

@@ -1,0 +1,946 @@
+// Window classes, window creation and destruction, window data, the window
+// tree and its queries.
+#include "platform/win/WinCore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace yx {
+namespace wincore {
+
+TCore::TCore() {
+  Desktop.Handle = 0x10002;  // GetDesktopWindow
+  Desktop.Style = WS_VISIBLE | WS_CLIPCHILDREN;
+  MessageRoot.Handle = 0x10004;
+  MessageRoot.MessageOnly = true;
+}
+
+TCore& Core() {
+  static TCore* core = new TCore();  // never destroyed: windows may outlive static destructors
+  return *core;
+}
+
+void NoteThread() {
+  TCore& c = Core();
+  if (!c.UiThreadSet) {
+    c.UiThread = std::this_thread::get_id();
+    c.UiThreadSet = true;
+  }
+}
+
+bool OnUiThread() {
+  TCore& c = Core();
+  return !c.UiThreadSet || c.UiThread == std::this_thread::get_id();
+}
+
+bool TWnd::IsTopLevel() const { return Parent == &Core().Desktop; }
+
+TWnd* Find(HWND H) {
+  if (H == 0) return nullptr;
+  TCore& c = Core();
+  auto it = c.Windows.find(H);
+  if (it == c.Windows.end() || it->second->Destroyed) return nullptr;
+  return it->second.get();
+}
+
+TWnd* FindOrDesktop(HWND H) {
+  if (H == Core().Desktop.Handle) return &Core().Desktop;
+  return Find(H);
+}
+
+PWnd Hold(TWnd* W) {
+  if (!W) return nullptr;
+  TCore& c = Core();
+  auto it = c.Windows.find(W->Handle);
+  return it == c.Windows.end() ? nullptr : it->second;
+}
+
+TWnd* TopLevelOf(TWnd* W) {
+  TCore& c = Core();
+  while (W && W->Parent && W->Parent != &c.Desktop && W->Parent != &c.MessageRoot) W = W->Parent;
+  return W;
+}
+
+bool IsDescendant(TWnd* Ancestor, TWnd* W) {
+  for (; W; W = W->Parent)
+    if (W == Ancestor) return true;
+  return false;
+}
+
+bool ReallyVisible(TWnd* W) {
+  TCore& c = Core();
+  for (; W && W != &c.Desktop; W = W->Parent) {
+    if (!W->Visible() || W->MessageOnly) return false;
+  }
+  return W == &c.Desktop;
+}
+
+bool ReallyEnabled(TWnd* W) {
+  TCore& c = Core();
+  for (; W && W != &c.Desktop && W != &c.MessageRoot; W = W->Parent) {
+    if (W->Style & WS_DISABLED) return false;
+    if (!W->Child()) break;
+  }
+  return W != nullptr;
+}
+
+TPoint OriginInTop(TWnd* W) {
+  TPoint p(0, 0);
+  TCore& c = Core();
+  while (W && W->Parent && W->Parent != &c.Desktop && W->Parent != &c.MessageRoot) {
+    p.X += W->Rect.Left + W->Parent->Client.Left;
+    p.Y += W->Rect.Top + W->Parent->Client.Top;
+    W = W->Parent;
+  }
+  return p;
+}
+
+TRect ScreenRect(TWnd* W) {
+  TCore& c = Core();
+  if (W == &c.Desktop) return VirtualScreenRect();
+  TWnd* top = TopLevelOf(W);
+  TPoint o = OriginInTop(W);
+  int x = top->Rect.Left + o.X, y = top->Rect.Top + o.Y;
+  return TRect(x, y, x + W->Rect.Width(), y + W->Rect.Height());
+}
+
+TPoint ClientOrigin(TWnd* W) {
+  TRect r = ScreenRect(W);
+  if (W == &Core().Desktop) return r.TopLeft();
+  return TPoint(r.Left + W->Client.Left, r.Top + W->Client.Top);
+}
+
+TRect ScreenClient(TWnd* W) {
+  TPoint o = ClientOrigin(W);
+  if (W == &Core().Desktop) return VirtualScreenRect();
+  return TRect(o.X, o.Y, o.X + W->Client.Width(), o.Y + W->Client.Height());
+}
+
+HWND OwnerTop(TWnd* W) {
+  TWnd* top = TopLevelOf(W);
+  return top ? top->Owner : 0;
+}
+
+std::vector<TWnd*> OwnedWindows(TWnd* W) {
+  std::vector<TWnd*> out;
+  for (TWnd* t : Core().Desktop.Children)
+    if (t->Owner == W->Handle) out.push_back(t);
+  return out;
+}
+
+void ReportException(std::exception_ptr E) {
+  TCore& c = Core();
+  if (c.ExceptionHandler) {
+    try {
+      c.ExceptionHandler(E);
+      return;
+    } catch (...) {
+      // A handler that throws must not take the message loop down.
+    }
+  }
+  try {
+    std::rethrow_exception(E);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "Exception in a window procedure: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Exception in a window procedure: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown exception in a window procedure\n");
+  }
+}
+
+namespace {
+
+std::shared_ptr<TWndClassRec> FindClass(const char16_t* Name) {
+  if (!Name) return nullptr;
+  TCore& c = Core();
+  // An atom passed as a name (MAKEINTATOM).
+  if (uintptr_t(Name) < 0x10000) {
+    for (auto& k : c.Classes)
+      if (k->Atom == ATOM(uintptr_t(Name))) return k;
+    return nullptr;
+  }
+  for (auto& k : c.Classes)
+    if (SameText(k->Name, Name)) return k;
+  return nullptr;
+}
+
+uintptr_t ReadExtra(const std::vector<uint8_t>& Extra, int Offset, size_t Size) {
+  if (Offset < 0 || size_t(Offset) + Size > Extra.size()) return 0;
+  uintptr_t v = 0;
+  std::memcpy(&v, Extra.data() + Offset, Size);
+  return v;
+}
+
+bool WriteExtra(std::vector<uint8_t>& Extra, int Offset, size_t Size, uintptr_t V) {
+  if (Offset < 0 || size_t(Offset) + Size > Extra.size()) return false;
+  std::memcpy(Extra.data() + Offset, &V, Size);
+  return true;
+}
+
+int DefaultCascade = 0;
+
+void Unlink(TWnd* W) {
+  if (!W->Parent) return;
+  auto& v = W->Parent->Children;
+  v.erase(std::remove(v.begin(), v.end(), W), v.end());
+}
+
+// WM_DESTROY to W, then its children, parents first.
+void SendDestroy(TWnd* W) {
+  PWnd hold = Hold(W);
+  Send(W, WM_DESTROY, 0, 0);
+  NotifyWinEvent(EVENT_OBJECT_DESTROY, W->Handle);
+  std::vector<TWnd*> kids = W->Children;
+  for (TWnd* k : kids)
+    if (!k->Destroyed && !k->Destroying) {
+      k->Destroying = true;
+      SendDestroy(k);
+    }
+}
+
+// WM_NCDESTROY, children first; then the window is forgotten.
+void FreeWindow(TWnd* W) {
+  PWnd hold = Hold(W);
+  std::vector<TWnd*> kids = W->Children;
+  for (TWnd* k : kids)
+    if (!k->Destroyed && k->Parent == W) FreeWindow(k);
+  KillWindowTimers(W->Handle);
+  ForgetWindowInput(W);
+  Send(W, WM_NCDESTROY, 0, 0);
+  bool top = W->IsTopLevel();
+  Unlink(W);
+  W->Parent = nullptr;
+  W->Children.clear();
+  W->Destroyed = true;
+  W->Props.clear();
+  W->Surface.reset();
+  TCore& c = Core();
+  for (auto& d : c.Defers)
+    for (auto& wp : d.second)
+      if (wp.hwnd == W->Handle) wp.hwnd = 0;
+  if (top) WindowBackend().WindowDestroyed(W->Handle);
+  c.Windows.erase(W->Handle);  // 'hold' keeps the object until we return
+}
+
+}  // namespace
+
+LRESULT Send(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam, bool FromSystem) {
+  if (!W || W->Destroyed || !W->Proc) return 0;
+  PWnd hold = Hold(W);
+  // WH_CALLWNDPROC sees every sent message before the window does.
+  if (HasHook(WH_CALLWNDPROC)) {
+    CWPSTRUCT cwp{LParam, WParam, Msg, W->Handle};
+    CallHooks(WH_CALLWNDPROC, HC_ACTION, FromSystem ? 0 : 1, LPARAM(&cwp));
+  }
+  LRESULT r = 0;
+  try {
+    r = W->Proc(W->Handle, Msg, WParam, LParam);
+  } catch (...) {
+    if (!FromSystem) throw;
+    ReportException(std::current_exception());
+  }
+  if (HasHook(WH_CALLWNDPROCRET)) {
+    CWPRETSTRUCT ret{r, LParam, WParam, Msg, W->Handle};
+    CallHooks(WH_CALLWNDPROCRET, HC_ACTION, FromSystem ? 0 : 1, LPARAM(&ret));
+  }
+  return r;
+}
+
+}  // namespace wincore
+
+using namespace wincore;
+
+// --- Classes ------------------------------------------------------------------
+
+ATOM RegisterClass(const WNDCLASS* Class) {
+  NoteThread();
+  if (!Class || !Class->lpszClassName || !*Class->lpszClassName || !Class->lpfnWndProc) return 0;
+  if (FindClass(Class->lpszClassName)) return 0;
+  TCore& c = Core();
+  auto k = std::make_shared<TWndClassRec>();
+  k->Name = Class->lpszClassName;
+  k->Atom = c.NextAtom++;
+  k->Style = Class->style;
+  k->Proc = Class->lpfnWndProc;
+  k->ClsExtra = std::clamp(Class->cbClsExtra, 0, 40);
+  k->WndExtra = std::clamp(Class->cbWndExtra, 0, 40);
+  k->Extra.assign(size_t(k->ClsExtra), 0);
+  k->Instance = Class->hInstance;
+  k->Icon = Class->hIcon;
+  k->Cursor = Class->hCursor;
+  k->Background = Class->hbrBackground;
+  c.Classes.push_back(k);
+  return k->Atom;
+}
+
+BOOL UnregisterClass(const char16_t* ClassName, HINSTANCE) {
+  auto k = FindClass(ClassName);
+  if (!k || k->System) return FALSE;
+  TCore& c = Core();
+  for (auto& w : c.Windows)
+    if (!w.second->Destroyed && w.second->Class == k) return FALSE;  // still in use
+  c.Classes.erase(std::remove(c.Classes.begin(), c.Classes.end(), k), c.Classes.end());
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char16_t* ClassName, WNDCLASS* Out) {
+  auto k = FindClass(ClassName);
+  if (!k || !Out) return FALSE;
+  Out->style = k->Style;
+  Out->lpfnWndProc = k->Proc;
+  Out->cbClsExtra = k->ClsExtra;
+  Out->cbWndExtra = k->WndExtra;
+  Out->hInstance = k->Instance;
+  Out->hIcon = k->Icon;
+  Out->hCursor = k->Cursor;
+  Out->hbrBackground = k->Background;
+  Out->lpszMenuName = nullptr;
+  Out->lpszClassName = k->Name.c_str();
+  return TRUE;
+}
+
+ULONG_PTR GetClassLongPtr(HWND Wnd, int Index) {
+  TWnd* w = Find(Wnd);
+  if (!w || !w->Class) return 0;
+  TWndClassRec& k = *w->Class;
+  switch (Index) {
+    case GCL_STYLE: return k.Style;
+    case GCLP_HBRBACKGROUND: return ULONG_PTR(k.Background);
+    case GCLP_HCURSOR: return k.Cursor;
+    case GCLP_HICON: return k.Icon;
+    case GCLP_WNDPROC: return ULONG_PTR(k.Proc);
+    case GCL_CBWNDEXTRA: return ULONG_PTR(k.WndExtra);
+    case GCL_CBCLSEXTRA: return ULONG_PTR(k.ClsExtra);
+    case GCLP_HMODULE: return k.Instance;
+    case GCW_ATOM: return k.Atom;
+    default: return Index >= 0 ? ReadExtra(k.Extra, Index, sizeof(ULONG_PTR)) : 0;
+  }
+}
+
+ULONG_PTR SetClassLongPtr(HWND Wnd, int Index, LONG_PTR Value) {
+  TWnd* w = Find(Wnd);
+  if (!w || !w->Class) return 0;
+  TWndClassRec& k = *w->Class;
+  ULONG_PTR old = GetClassLongPtr(Wnd, Index);
+  switch (Index) {
+    case GCL_STYLE: k.Style = UINT(Value); break;
+    case GCLP_HBRBACKGROUND: k.Background = HBRUSH(Value); break;
+    case GCLP_HCURSOR: k.Cursor = HCURSOR(Value); break;
+    case GCLP_HICON: k.Icon = HICON(Value); break;
+    case GCLP_WNDPROC: k.Proc = WNDPROC(Value); break;
+    case GCLP_HMODULE: k.Instance = HINSTANCE(Value); break;
+    default:
+      if (Index < 0 || !WriteExtra(k.Extra, Index, sizeof(ULONG_PTR), ULONG_PTR(Value))) return 0;
+  }
+  return old;
+}
+
+int GetClassName(HWND Wnd, char16_t* Buffer, int MaxCount) {
+  TWnd* w = Find(Wnd);
+  if (!w || !w->Class || !Buffer || MaxCount <= 0) return 0;
+  int n = std::min<int>(int(w->Class->Name.size()), MaxCount - 1);
+  std::copy_n(w->Class->Name.data(), n, Buffer);
+  Buffer[n] = 0;
+  return n;
+}
+
+String GetClassNameStr(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w && w->Class ? w->Class->Name : String();
+}
+
+// --- Creation and destruction -------------------------------------------------------
+
+HWND CreateWindowEx(DWORD ExStyle, const char16_t* ClassName, const char16_t* WindowName, DWORD Style, int X,
+                    int Y, int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, void* Param) {
+  NoteThread();
+  TCore& c = Core();
+  auto k = FindClass(ClassName);
+  if (!k) return 0;
+  TWnd* parent = &c.Desktop;
+  HWND owner = 0;
+  bool messageOnly = Parent == HWND(HWND_MESSAGE);
+  if (messageOnly) {
+    parent = &c.MessageRoot;
+    Style &= ~(WS_CHILD | WS_VISIBLE);
+  } else if (Style & WS_CHILD) {
+    parent = FindOrDesktop(Parent);
+    if (!parent || parent == &c.Desktop) return 0;  // a child needs a parent
+  } else if (Parent) {
+    TWnd* o = Find(Parent);
+    if (!o) return 0;
+    owner = TopLevelOf(o)->Handle;
+  }
+  bool top = parent == &c.Desktop;
+  if (top) {
+    if (X == CW_USEDEFAULT) {
+      X = Y = 26 + 26 * (DefaultCascade++ % 8);
+    }
+    if (Width == CW_USEDEFAULT) {
+      Width = 640;
+      Height = 480;
+    }
+    if (!(Style & WS_POPUP)) Style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
+  } else {
+    if (X == CW_USEDEFAULT) X = Y = 0;
+    if (Width == CW_USEDEFAULT) Width = Height = 0;
+  }
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+
+  auto pw = std::make_shared<TWnd>();
+  TWnd* w = pw.get();
+  w->Handle = c.NextHandle;
+  c.NextHandle += 2;
+  w->Class = k;
+  w->Proc = k->Proc;
+  DWORD wantShow = Style & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  w->Style = Style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  w->ExStyle = ExStyle;
+  w->Parent = parent;
+  w->Owner = owner;
+  w->MessageOnly = messageOnly;
+  w->Rect = TRect(X, Y, X + Width, Y + Height);
+  w->NormalRect = w->Rect;
+  w->Client = TRect(0, 0, Width, Height);
+  w->Id = Menu;
+  w->Instance = Instance;
+  w->Extra.assign(size_t(k->WndExtra), 0);
+  c.Windows[w->Handle] = pw;
+  if (top)
+    ZOrderInsert(w, HWND(HWND_TOP));
+  else
+    parent->Children.insert(parent->Children.begin(), w);
+  if (top) EnsureSurface(w);
+
+  CREATESTRUCT cs;
+  cs.lpCreateParams = Param;
+  cs.hInstance = Instance;
+  cs.hMenu = Menu;
+  cs.hwndParent = messageOnly ? HWND(HWND_MESSAGE) : (top ? owner : parent->Handle);
+  cs.cx = Width;
+  cs.cy = Height;
+  cs.x = X;
+  cs.y = Y;
+  cs.style = LONG(Style);
+  cs.lpszName = WindowName;
+  cs.lpszClass = k->Name.c_str();
+  cs.dwExStyle = ExStyle;
+
+  auto fail = [&]() -> HWND {
+    if (!w->Destroyed) {
+      w->Destroying = true;
+      FreeWindow(w);
+    }
+    return 0;
+  };
+
+  if (top && !messageOnly) {
+    MINMAXINFO mmi;
+    FillMinMaxInfo(w, mmi);
+    Send(w, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    if (w->Destroyed) return 0;
+  }
+  if (!Send(w, WM_NCCREATE, 0, LPARAM(&cs)) || w->Destroyed) return fail();
+  w->Created = true;
+  TRect rc = w->Rect;
+  Send(w, WM_NCCALCSIZE, FALSE, LPARAM(&rc));
+  if (w->Destroyed) return 0;
+  w->Client = TRect(rc.Left - w->Rect.Left, rc.Top - w->Rect.Top, rc.Right - w->Rect.Left, rc.Bottom - w->Rect.Top);
+  w->Client.Right = std::max(w->Client.Right, w->Client.Left);
+  w->Client.Bottom = std::max(w->Client.Bottom, w->Client.Top);
+  if (Send(w, WM_CREATE, 0, LPARAM(&cs)) == -1 || w->Destroyed) {
+    if (!w->Destroyed) DestroyWindow(w->Handle);
+    return 0;
+  }
+  NotifyWinEvent(EVENT_OBJECT_CREATE, w->Handle);
+  if (top && !messageOnly) WindowBackend().WindowCreated(TopInfo(w));
+  if (!(wantShow & (WS_MAXIMIZE | WS_MINIMIZE))) {
+    Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Client.Width(), w->Client.Height()));
+    TPoint co = top ? ClientOrigin(w) : TPoint(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top);
+    Send(w, WM_MOVE, 0, MAKELPARAM(co.X, co.Y));
+    if (w->Destroyed) return 0;
+  }
+  if (!top && !messageOnly && !(ExStyle & WS_EX_NOPARENTNOTIFY)) {
+    Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, int(Menu)), LPARAM(w->Handle));
+    if (w->Destroyed) return 0;
+  }
+  if (wantShow & WS_MINIMIZE)
+    ShowWindow(w->Handle, (wantShow & WS_VISIBLE) ? SW_SHOWMINNOACTIVE : SW_MINIMIZE);
+  else if (wantShow & WS_MAXIMIZE)
+    ShowWindow(w->Handle, (wantShow & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+  else if (wantShow & WS_VISIBLE)
+    ShowWindow(w->Handle, SW_SHOW);
+  return w->Destroyed ? 0 : w->Handle;
+}
+
+BOOL DestroyWindow(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  if (!w || w->Destroying) return FALSE;
+  PWnd hold = Hold(w);
+  w->Destroying = true;
+  TCore& c = Core();
+  if (w->Child() && !(w->ExStyle & WS_EX_NOPARENTNOTIFY) && w->Parent && w->Parent->Created)
+    Send(w->Parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, int(w->Id)), LPARAM(w->Handle));
+  // Hide first, so that activation and painting move elsewhere.
+  if (w->Visible() && !w->MessageOnly)
+    SetWindowPosCore(w, 0, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  if (w->Destroyed) return TRUE;
+  // Owned windows go before their owner.
+  if (w->IsTopLevel()) {
+    std::vector<HWND> owned;
+    for (TWnd* t : c.Desktop.Children)
+      if (t->Owner == w->Handle) owned.push_back(t->Handle);
+    for (HWND o : owned) DestroyWindow(o);
+    if (c.Active == w->Handle) ActivateNextAfterHide(w);
+    if (c.Active == w->Handle) {
+      c.Active = 0;
+      if (c.Foreground == w->Handle) c.Foreground = 0;
+    }
+  }
+  // The focus does not stay in a dying window.
+  if (TWnd* f = Find(c.Focus); f && IsDescendant(w, f)) SetFocus(0);
+  if (w->Destroyed) return TRUE;
+  SendDestroy(w);
+  if (!w->Destroyed) FreeWindow(w);
+  return TRUE;
+}
+
+BOOL IsWindow(HWND Wnd) { return Find(Wnd) != nullptr; }
+
+BOOL IsWindowVisible(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w && ReallyVisible(w);
+}
+
+BOOL IsWindowEnabled(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w && !(w->Style & WS_DISABLED);
+}
+
+BOOL IsIconic(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w && (w->Style & WS_MINIMIZE);
+}
+
+BOOL IsZoomed(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w && (w->Style & WS_MAXIMIZE);
+}
+
+BOOL IsChild(HWND Parent, HWND Wnd) {
+  TWnd* p = Find(Parent);
+  TWnd* w = Find(Wnd);
+  if (!p || !w || p == w) return FALSE;
+  for (TWnd* x = w; x && x->Child(); x = x->Parent)
+    if (x->Parent == p) return TRUE;
+  return FALSE;
+}
+
+LONG_PTR GetWindowLongPtr(HWND Wnd, int Index) {
+  TWnd* w = Find(Wnd);
+  if (!w) return 0;
+  switch (Index) {
+    case GWL_STYLE: return LONG_PTR(int32_t(w->Style));
+    case GWL_EXSTYLE: return LONG_PTR(int32_t(w->ExStyle));
+    case GWLP_WNDPROC: return LONG_PTR(w->Proc);
+    case GWLP_USERDATA: return w->UserData;
+    case GWLP_ID: return LONG_PTR(w->Id);
+    case GWLP_HINSTANCE: return LONG_PTR(w->Instance);
+    case GWLP_HWNDPARENT: return LONG_PTR(w->IsTopLevel() ? w->Owner : (w->Parent ? w->Parent->Handle : 0));
+    default: return Index >= 0 ? LONG_PTR(ReadExtra(w->Extra, Index, sizeof(LONG_PTR))) : 0;
+  }
+}
+
+LONG_PTR SetWindowLongPtr(HWND Wnd, int Index, LONG_PTR Value) {
+  TWnd* w = Find(Wnd);
+  if (!w) return 0;
+  PWnd hold = Hold(w);
+  LONG_PTR old = GetWindowLongPtr(Wnd, Index);
+  switch (Index) {
+    case GWL_STYLE:
+    case GWL_EXSTYLE: {
+      STYLESTRUCT ss{DWORD(old), DWORD(Value)};
+      Send(w, WM_STYLECHANGING, WPARAM(Index), LPARAM(&ss));
+      if (w->Destroyed) return old;
+      if (Index == GWL_STYLE) {
+        // Visibility and state bits are the window system's; callers change
+        // them through ShowWindow.
+        const DWORD kept = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD;
+        DWORD v = (ss.styleNew & ~kept) | (w->Style & kept);
+        w->Style = v;
+      } else {
+        bool wasLayered = w->ExStyle & WS_EX_LAYERED;
+        w->ExStyle = ss.styleNew;
+        bool layered = w->ExStyle & WS_EX_LAYERED;
+        if (wasLayered != layered) {
+          w->Ulw = false;
+          w->LwaFlags = 0;
+          w->LwaAlpha = 255;
+          if (!layered) InvalidateCore(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+          NotifyTopChanged(w);
+        }
+        if (w->IsTopLevel() && ((DWORD(old) ^ w->ExStyle) & WS_EX_TOPMOST)) RestackTopLevels();
+      }
+      STYLESTRUCT done{DWORD(old), Index == GWL_STYLE ? w->Style : w->ExStyle};
+      Send(w, WM_STYLECHANGED, WPARAM(Index), LPARAM(&done));
+      break;
+    }
+    case GWLP_WNDPROC: w->Proc = WNDPROC(Value); break;
+    case GWLP_USERDATA: w->UserData = Value; break;
+    case GWLP_ID: w->Id = HMENU(Value); break;
+    case GWLP_HINSTANCE: w->Instance = HINSTANCE(Value); break;
+    case GWLP_HWNDPARENT:
+      if (w->IsTopLevel()) {
+        TWnd* o = Find(HWND(Value));
+        w->Owner = o ? TopLevelOf(o)->Handle : 0;
+        if (w->Owner == w->Handle) w->Owner = 0;
+        RestackTopLevels();
+      }
+      break;
+    default:
+      if (Index < 0 || !WriteExtra(w->Extra, Index, sizeof(LONG_PTR), ULONG_PTR(Value))) return 0;
+  }
+  return old;
+}
+
+BOOL SetProp(HWND Wnd, const char16_t* Name, HANDLE Data) {
+  TWnd* w = Find(Wnd);
+  if (!w || !Name) return FALSE;
+  for (auto& p : w->Props)
+    if (SameText(p.first, Name)) {
+      p.second = Data;
+      return TRUE;
+    }
+  w->Props.emplace_back(Name, Data);
+  return TRUE;
+}
+
+HANDLE GetProp(HWND Wnd, const char16_t* Name) {
+  TWnd* w = Find(Wnd);
+  if (!w || !Name) return 0;
+  for (auto& p : w->Props)
+    if (SameText(p.first, Name)) return p.second;
+  return 0;
+}
+
+HANDLE RemoveProp(HWND Wnd, const char16_t* Name) {
+  TWnd* w = Find(Wnd);
+  if (!w || !Name) return 0;
+  for (auto it = w->Props.begin(); it != w->Props.end(); ++it)
+    if (SameText(it->first, Name)) {
+      HANDLE v = it->second;
+      w->Props.erase(it);
+      return v;
+    }
+  return 0;
+}
+
+BOOL SetWindowText(HWND Wnd, const char16_t* Text) {
+  TWnd* w = Find(Wnd);
+  if (!w) return FALSE;
+  return Send(w, WM_SETTEXT, 0, LPARAM(Text ? Text : u""), false) != 0;
+}
+
+int GetWindowTextLength(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  return w ? int(Send(w, WM_GETTEXTLENGTH, 0, 0, false)) : 0;
+}
+
+int GetWindowText(HWND Wnd, char16_t* Buffer, int MaxCount) {
+  TWnd* w = Find(Wnd);
+  if (!w || !Buffer || MaxCount <= 0) return 0;
+  Buffer[0] = 0;
+  return int(Send(w, WM_GETTEXT, WPARAM(MaxCount), LPARAM(Buffer), false));
+}
+
+String GetWindowTextStr(HWND Wnd) {
+  int n = GetWindowTextLength(Wnd);
+  if (n <= 0) return String();
+  String s(size_t(n) + 1, u'\0');
+  int got = GetWindowText(Wnd, s.data(), n + 1);
+  s.resize(size_t(std::clamp(got, 0, n)));
+  return s;
+}
+
+// --- Tree ---------------------------------------------------------------------
+
+HWND GetParent(HWND Wnd) {
+  TWnd* w = Find(Wnd);
+  if (!w) return 0;
+  if (w->Child()) return w->Parent ? w->Parent->Handle : 0;
+  return w->Owner;
+}
+
+HWND SetParent(HWND Wnd, HWND NewParent) {
+  TWnd* w = Find(Wnd);
+  TCore& c = Core();
+  if (!w) return 0;
+  TWnd* np = NewParent ? FindOrDesktop(NewParent) : &c.Desktop;
+  if (!np || IsDescendant(w, np)) return 0;
+  TWnd* old = w->Parent;
+  HWND oldHandle = old == &c.Desktop ? c.Desktop.Handle : (old ? old->Handle : 0);
+  bool wasVisible = w->Visible();
+  if (wasVisible) ShowWindow(Wnd, SW_HIDE);
+  Unlink(w);
+  w->Parent = np;
+  if (np == &c.Desktop) {
+    w->Style &= ~WS_CHILD;
+    ZOrderInsert(w, HWND(HWND_TOP));
+    EnsureSurface(w);
+    WindowBackend().WindowCreated(TopInfo(w));
+  } else {
+    if (old == &c.Desktop) {
+      w->Surface.reset();
+      WindowBackend().WindowDestroyed(w->Handle);
+    }
+    np->Children.insert(np->Children.begin(), w);
+  }
+  if (wasVisible) ShowWindow(Wnd, SW_SHOWNA);
+  return oldHandle;
+}
+
+HWND GetDesktopWindow() { return Core().Desktop.Handle; }
+
+HWND GetTopWindow(HWND Wnd) {
+  TWnd* w = Wnd ? FindOrDesktop(Wnd) : &Core().Desktop;
+  if (!w || w->Children.empty()) return 0;
+  return w->Children.front()->Handle;
+}
+
+HWND GetWindow(HWND Wnd, UINT Cmd) {
+  TWnd* w = FindOrDesktop(Wnd);
+  if (!w) return 0;
+  if (Cmd == GW_CHILD) return w->Children.empty() ? 0 : w->Children.front()->Handle;
+  if (Cmd == GW_OWNER) return w == &Core().Desktop ? 0 : w->Owner;
+  if (Cmd == GW_ENABLEDPOPUP) {
+    for (TWnd* t : Core().Desktop.Children)
+      if (t->Owner == w->Handle && t->Visible() && !(t->Style & WS_DISABLED)) return t->Handle;
+    return 0;
+  }
+  if (!w->Parent) return 0;
+  auto& sib = w->Parent->Children;
+  auto it = std::find(sib.begin(), sib.end(), w);
+  if (it == sib.end()) return 0;
+  switch (Cmd) {
+    case GW_HWNDFIRST: return sib.front()->Handle;
+    case GW_HWNDLAST: return sib.back()->Handle;
+    case GW_HWNDNEXT: return (it + 1) == sib.end() ? 0 : (*(it + 1))->Handle;
+    case GW_HWNDPREV: return it == sib.begin() ? 0 : (*(it - 1))->Handle;
+    default: return 0;
+  }
+}
+
+HWND GetAncestor(HWND Wnd, UINT Flags) {
+  TWnd* w = Find(Wnd);
+  TCore& c = Core();
+  if (!w) return 0;
+  switch (Flags) {
+    case GA_PARENT: return w->Parent == &c.MessageRoot ? 0 : (w->Parent ? w->Parent->Handle : 0);
+    case GA_ROOT: return TopLevelOf(w)->Handle;
+    case GA_ROOTOWNER: {
+      TWnd* t = TopLevelOf(w);
+      while (t->Owner) {
+        TWnd* o = Find(t->Owner);
+        if (!o) break;
+        t = o;
+      }
+      return t->Handle;
+    }
+    default: return 0;
+  }
+}
+
+namespace {
+bool Matches(TWnd* w, const char16_t* ClassName, const char16_t* WindowName) {
+  if (ClassName) {
+    if (uintptr_t(ClassName) < 0x10000) {
+      if (!w->Class || w->Class->Atom != ATOM(uintptr_t(ClassName))) return false;
+    } else if (!w->Class || !SameText(w->Class->Name, ClassName)) {
+      return false;
+    }
+  }
+  if (WindowName && w->Text != WindowName) return false;
+  return true;
+}
+}  // namespace
+
+HWND FindWindow(const char16_t* ClassName, const char16_t* WindowName) {
+  return FindWindowEx(0, 0, ClassName, WindowName);
+}
+
+HWND FindWindowEx(HWND Parent, HWND ChildAfter, const char16_t* ClassName, const char16_t* WindowName) {
+  TCore& c = Core();
+  TWnd* p = Parent == HWND(HWND_MESSAGE) ? &c.MessageRoot : (Parent ? FindOrDesktop(Parent) : &c.Desktop);
+  if (!p) return 0;
+  bool started = ChildAfter == 0;
+  for (TWnd* k : p->Children) {
+    if (!started) {
+      started = k->Handle == ChildAfter;
+      continue;
+    }
+    if (Matches(k, ClassName, WindowName)) return k->Handle;
+  }
+  return 0;
+}
+
+void EnumWindowsFn(const std::function<bool(HWND)>& Fn) {
+  std::vector<HWND> list;
+  for (TWnd* t : Core().Desktop.Children) list.push_back(t->Handle);
+  for (HWND h : list)
+    if (IsWindow(h) && !Fn(h)) return;
+}
+
+BOOL EnumWindows(WNDENUMPROC Proc, LPARAM Param) {
+  if (!Proc) return FALSE;
+  bool all = true;
+  EnumWindowsFn([&](HWND h) { return all = Proc(h, Param) != 0; });
+  return all;
+}
+
+namespace {
+bool EnumChildren(TWnd* p, const std::function<bool(HWND)>& Fn) {
+  std::vector<HWND> list;
+  for (TWnd* k : p->Children) list.push_back(k->Handle);
+  for (HWND h : list) {
+    TWnd* k = Find(h);
+    if (!k) continue;
+    if (!Fn(h)) return false;
+    k = Find(h);
+    if (k && !EnumChildren(k, Fn)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void EnumChildWindowsFn(HWND Parent, const std::function<bool(HWND)>& Fn) {
+  TWnd* p = Parent ? FindOrDesktop(Parent) : &Core().Desktop;
+  if (p) EnumChildren(p, Fn);
+}
+
+BOOL EnumChildWindows(HWND Parent, WNDENUMPROC Proc, LPARAM Param) {
+  if (!Proc) return FALSE;
+  bool all = true;
+  EnumChildWindowsFn(Parent, [&](HWND h) { return all = Proc(h, Param) != 0; });
+  return all;
+}
+
+HWND ChildWindowFromPointEx(HWND Parent, TPoint Pt, UINT Flags) {
+  TWnd* p = FindOrDesktop(Parent);
+  if (!p) return 0;
+  if (p != &Core().Desktop) {
+    TRect cr(0, 0, p->Client.Width(), p->Client.Height());
+    if (!PtInRect(cr, Pt)) return 0;
+  }
+  for (TWnd* k : p->Children) {
+    if ((Flags & CWP_SKIPINVISIBLE) && !k->Visible()) continue;
+    if ((Flags & CWP_SKIPDISABLED) && (k->Style & WS_DISABLED)) continue;
+    if ((Flags & CWP_SKIPTRANSPARENT) && (k->ExStyle & WS_EX_TRANSPARENT)) continue;
+    if (!PtInRect(k->Rect, Pt)) continue;
+    if (k->Region && !k->Region->ContainsPoint(Pt.X - k->Rect.Left, Pt.Y - k->Rect.Top)) continue;
+    return k->Handle;
+  }
+  return Parent;
+}
+
+HWND ChildWindowFromPoint(HWND Parent, TPoint Pt) { return ChildWindowFromPointEx(Parent, Pt, CWP_ALL); }
+
+HWND RealChildWindowFromPoint(HWND Parent, TPoint Pt) {
+  return ChildWindowFromPointEx(Parent, Pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+}
+
+DWORD GetCurrentThreadId() {
+  static thread_local DWORD id = [] {
+    static std::atomic<DWORD> next{1};
+    return next++;
+  }();
+  return id;
+}
+
+DWORD GetCurrentProcessId() { return DWORD(getpid()); }
+
+DWORD GetWindowThreadProcessId(HWND Wnd, DWORD* ProcessId) {
+  if (!Find(Wnd)) return 0;
+  if (ProcessId) *ProcessId = GetCurrentProcessId();
+  // Windows belong to the UI thread, whose id is the first one handed out
+  // there; report the caller's id when it is the UI thread.
+  static DWORD ui = 0;
+  if (OnUiThread()) ui = GetCurrentThreadId();
+  return ui ? ui : 1;
+}
+
+UINT RegisterWindowMessage(const char16_t* Name) {
+  if (!Name || !*Name) return 0;
+  TCore& c = Core();
+  for (auto& m : c.RegisteredMessages)
+    if (SameText(m.first, Name)) return m.second;
+  UINT id = c.NextRegisteredMessage++;
+  // $CB59..$CB5B are fixed numbers of the title-bar menu's notifications.
+  if (id >= 0xCB59 && id <= 0xCB5B) {
+    id = 0xCB5C;
+    c.NextRegisteredMessage = 0xCB5D;
+  }
+  if (id > 0xFFFF) return 0;
+  c.RegisteredMessages.emplace_back(Name, id);
+  return id;
+}
+
+void SetDispatchExceptionHandler(TDispatchExceptionHandler Handler) { Core().ExceptionHandler = std::move(Handler); }
+
+void HandleDispatchException(std::exception_ptr E) { ReportException(E); }
+
+void ResetWindowSystem() {
+  TCore& c = Core();
+  // Destroy top-level windows (owned ones go with their owners), then
+  // message-only windows.
+  for (int guard = 0; guard < 4; ++guard) {
+    std::vector<HWND> all;
+    for (TWnd* t : c.Desktop.Children) all.push_back(t->Handle);
+    for (TWnd* t : c.MessageRoot.Children) all.push_back(t->Handle);
+    if (all.empty()) break;
+    for (HWND h : all) DestroyWindow(h);
+  }
+  c.Windows.clear();
+  c.Desktop.Children.clear();
+  c.MessageRoot.Children.clear();
+  c.Classes.erase(std::remove_if(c.Classes.begin(), c.Classes.end(), [](auto& k) { return !k->System; }),
+                  c.Classes.end());
+  c.RegisteredMessages.clear();
+  c.NextRegisteredMessage = 0xC000;
+  {
+    std::lock_guard<std::mutex> lock(c.Mx);
+    c.Posted.clear();
+  }
+  c.Raw.clear();
+  c.Cooked.clear();
+  c.CookedChars.clear();
+  c.QuitPosted = false;
+  c.QuitCode = 0;
+  c.Timers.clear();
+  c.Hooks.clear();
+  c.WinEvents.clear();
+  c.ExceptionHandler = nullptr;
+  c.DragOutline = TRect();
+  c.ModalLoops = 0;
+  for (auto& g : c.Clip) GlobalFree(g.Data);
+  c.Clip.clear();
+  c.ClipOpen = false;
+  c.ClipOpenBy = 0;
+  c.ClipOwner = 0;
+  c.Globals.clear();
+  c.Defers.clear();
+  c.Settings = TSettings();
+  DefaultCascade = 0;
+  ResetInputState();
+  RefreshMonitors();
+}
+
+}  // namespace yx
