@@ -880,8 +880,9 @@ DWORD GetWindowThreadProcessId(HWND Wnd, DWORD* ProcessId) {
 UINT RegisterWindowMessage(const char16_t* Name) {
   if (!Name || !*Name) return 0;
   TCore& c = Core();
-  for (auto& m : c.RegisteredMessages)
-    if (SameText(m.first, Name)) return m.second;
+  String key = UpperCase(String(Name));
+  auto it = c.RegisteredMessages.find(key);
+  if (it != c.RegisteredMessages.end()) return it->second;
   UINT id = c.NextRegisteredMessage++;
   // $CB59..$CB5B are fixed numbers of the title-bar menu's notifications.
   if (id >= 0xCB59 && id <= 0xCB5B) {
@@ -889,7 +890,7 @@ UINT RegisterWindowMessage(const char16_t* Name) {
     c.NextRegisteredMessage = 0xCB5D;
   }
   if (id > 0xFFFF) return 0;
-  c.RegisteredMessages.emplace_back(Name, id);
+  c.RegisteredMessages.emplace(std::move(key), id);
   return id;
 }
 

@@ -160,7 +160,7 @@ struct TCore {
   TWnd MessageRoot;  // parent of message-only windows
   std::vector<std::shared_ptr<TWndClassRec>> Classes;
   ATOM NextAtom = 0xC001;
-  std::vector<std::pair<String, UINT>> RegisteredMessages;
+  std::unordered_map<String, UINT> RegisteredMessages;  // by upper-case name
   UINT NextRegisteredMessage = 0xC000;
 
   // Queue. Posted and CrossSends may be touched by other threads (under Mx).
@@ -189,7 +189,8 @@ struct TCore {
   bool AppActive = false;
   BYTE KeyState[256] = {};
   BYTE AsyncKeys[256] = {};
-  TPoint Cursor{960, 540};
+  TPoint Cursor{960, 540};       // where the pointer is now
+  TPoint QueueCursor{960, 540};  // where it was for the input last retrieved
   HCURSOR CursorShape = IDC_ARROW;
   int CursorShowCount = 0;
   // The last press, for double clicks.

@@ -186,7 +186,7 @@ bool IsActiveFrame(TWnd* W) { return TopLevelOf(W)->Handle == Core().Active; }
 void TrackCaptionButton(TWnd* W, int Hit) {
   TCore& c = Core();
   HWND h = W->Handle;
-  if (!(c.AsyncKeys[VK_LBUTTON] & 0x80)) return;
+  if (!(c.KeyState[VK_LBUTTON] & 0x80)) return;
   PWnd hold = Hold(W);
   SetCapture(h);
   PaintFrameNow(W, IsActiveFrame(W), Hit);
@@ -236,10 +236,11 @@ void RunSizeMoveLoop(TWnd* W, WPARAM Command) {
   if (sizing && (edge < int(WMSZ_LEFT) || edge > int(WMSZ_BOTTOMRIGHT))) return;
   // The loop drags with the button already down; without it there is
   // nothing to follow.
-  if (!(c.AsyncKeys[VK_LBUTTON] & 0x80)) return;
+  if (!(c.KeyState[VK_LBUTTON] & 0x80)) return;
   if (W->Style & (WS_MAXIMIZE | WS_MINIMIZE)) return;
   PWnd hold = Hold(W);
-  TPoint start = c.Cursor;
+  // From where the pointer was when the press that started it was read.
+  TPoint start = c.QueueCursor, last = start;
   TRect orig = W->Rect, cur = orig;
   SetCapture(h);
   Send(W, WM_ENTERSIZEMOVE, 0, 0);
@@ -266,6 +267,8 @@ void RunSizeMoveLoop(TWnd* W, WPARAM Command) {
     }
   };
   auto step = [&](TPoint Pt) {
+    if (Pt == last) return;
+    last = Pt;
     int dx = Pt.X - start.X, dy = Pt.Y - start.Y;
     TRect r = orig;
     if (!sizing) {

@@ -428,7 +428,7 @@ void ResetInputState() {
   std::fill(std::begin(c.KeyState), std::end(c.KeyState), BYTE(0));
   std::fill(std::begin(c.AsyncKeys), std::end(c.AsyncKeys), BYTE(0));
   std::fill(std::begin(gCookState), std::end(gCookState), BYTE(0));
-  c.Cursor = TPoint(960, 540);
+  c.Cursor = c.QueueCursor = TPoint(960, 540);
   c.CursorShape = IDC_ARROW;
   c.LastClick = {};
   c.LastClick.Button = -1;

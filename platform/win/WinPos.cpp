@@ -107,13 +107,11 @@ void NormalizeTopOrder() {
     for (size_t i = 0; i < v.size() && !changed; ++i) {
       TWnd* t = v[i];
       if (!t->Owner) continue;
-      for (size_t j = i + 1; j < v.size(); ++j)
+      for (size_t j = 0; j < i; ++j)
         if (v[j]->Handle == t->Owner) {
           // t sits below its owner: move it just above the owner.
-          TWnd* owner = v[j];
           v.erase(v.begin() + ptrdiff_t(i));
-          auto pos = std::find(v.begin(), v.end(), owner);
-          v.insert(pos, t);
+          v.insert(v.begin() + ptrdiff_t(j), t);
           changed = true;
           break;
         }

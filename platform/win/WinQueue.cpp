@@ -76,7 +76,7 @@ void PostRaw(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   m.wParam = WParam;
   m.lParam = LParam;
   m.time = GetTickCount();
-  m.pt = c.Cursor;
+  m.pt = c.QueueCursor;
   std::lock_guard<std::mutex> lock(c.Mx);
   c.Posted.push_back(m);
 }
@@ -198,6 +198,7 @@ bool TakeInput(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
         continue;
       }
       c.LastPacketChar = ch;
+      if (Remove) c.QueueCursor = m.pt;
       *Out = m;
       return true;
     }
@@ -286,7 +287,7 @@ BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   m.wParam = WParam;
   m.lParam = LParam;
   m.time = GetTickCount();
-  m.pt = c.Cursor;
+  m.pt = c.QueueCursor;
   {
     std::lock_guard<std::mutex> lock(c.Mx);
     c.Posted.push_back(m);

@@ -13,7 +13,7 @@ namespace {
 constexpr uint64_t kStartTime = 100000;  // virtual time starts away from 0
 }
 
-THeadlessDesktop::THeadlessDesktop() { Reset(); }
+THeadlessDesktop::THeadlessDesktop() { Defaults(); }
 
 TMonitorDesc THeadlessDesktop::DefaultMonitor() {
   TMonitorDesc m;
@@ -24,6 +24,11 @@ TMonitorDesc THeadlessDesktop::DefaultMonitor() {
 }
 
 void THeadlessDesktop::Reset() {
+  Defaults();
+  if (&WindowBackend() == this) wincore::RefreshMonitors();
+}
+
+void THeadlessDesktop::Defaults() {
   FMonitors = {DefaultMonitor()};
   FNow = kStartTime;
   FBatch = 0;
@@ -35,7 +40,6 @@ void THeadlessDesktop::Reset() {
   FOutlines.clear();
   FStarveTimeout = 0;
   OnIdle = nullptr;
-  if (&WindowBackend() == this) wincore::RefreshMonitors();
 }
 
 void THeadlessDesktop::SetMonitors(std::vector<TMonitorDesc> Monitors) {

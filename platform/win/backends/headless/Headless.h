@@ -90,6 +90,7 @@ class THeadlessDesktop : public TWindowBackend {
   const std::vector<TRect>& OutlineHistory() const { return FOutlines; }
 
  private:
+  void Defaults();
   void AfterInput();
   std::vector<TMonitorDesc> FMonitors;
   uint64_t FNow = 0;
