@@ -85,6 +85,13 @@ bool TBitmap32::SetResamplerClassName(const std::string& Name) {
   return true;
 }
 
+void TBitmap32::Assign(TPersistent* Source) {
+  if (auto* src = dynamic_cast<TBitmap32*>(Source))
+    Assign(*src);
+  else
+    TPersistent::Assign(Source);
+}
+
 void TBitmap32::Assign(const TBitmap32& Source) {
   if (&Source == this) return;
   BeginUpdate();

@@ -14,6 +14,7 @@
 #include "platform/gfx/Blend.h"
 #include "platform/gfx/Color32.h"
 #include "platform/gfx/FontData.h"
+#include "platform/rtl/Persistent.h"
 #include "platform/rtl/Types.h"
 
 namespace yx {
@@ -28,15 +29,14 @@ using TNotifyBitmapEvent = std::function<void(TBitmap32* Sender)>;
 // dmCustom: combine one source pixel F into background B with master alpha M.
 using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, uint32_t M)>;
 
-class TBitmap32 {
+class TBitmap32 : public TPersistent {
+  YX_CLASS(TBitmap32, TPersistent)
  public:
   TBitmap32();
   TBitmap32(int Width, int Height);
   virtual ~TBitmap32();
   TBitmap32(const TBitmap32&) = delete;
   TBitmap32& operator=(const TBitmap32&) = delete;
-
-  virtual const char* ClassName() const { return "TBitmap32"; }
 
   // Size. SetSize keeps nothing of the old contents: the new pixels are 0.
   // Sizes <= 0 make the bitmap empty. Raises EOutOfResources for sizes
@@ -94,6 +94,8 @@ class TBitmap32 {
 
   // Copies size, pixels and draw settings.
   virtual void Assign(const TBitmap32& Source);
+  // Accepts another TBitmap32; anything else goes to TPersistent.
+  void Assign(TPersistent* Source) override;
   virtual void CopyPropertiesTo(TBitmap32& Dst) const;
 
   // Change notification: Changed fires OnChange unless updates are held.
