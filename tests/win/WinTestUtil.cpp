@@ -131,9 +131,10 @@ void WinTest::SetUp() {
 }
 
 void WinTest::TearDown() {
+  // Handlers capture the test's locals: drop them before windows die.
+  Rec() = TRecorder();
   ResetWindowSystem();
   Headless().Reset();
-  Rec() = TRecorder();
 }
 
 HWND WinTest::Make(DWORD Style, int X, int Y, int W, int H, HWND Parent, DWORD ExStyle, const char16_t* Cls) {
