@@ -1754,9 +1754,11 @@ void RenderSvgRoot(const TSvgNode& Root, TBitmap32& Bmp, int W, int H, float Opa
                    TColor32 OverrideColor, double Time) {
   if (W < 1) W = 1;
   if (H < 1) H = 1;
+  // SetSize leaves every pixel 0 (transparent black) even when the size is
+  // unchanged, so no separate clear is needed: on a large target a second
+  // pass over the pixels costs as much as drawing a simple picture.
   Bmp.SetSize(W, H);
   Bmp.SetDrawMode(dmBlend);
-  Bmp.Clear(0x00000000);
   double minX, minY, vw, vh;
   if (!ReadViewBox(Root, minX, minY, vw, vh) || vw <= 0 || vh <= 0) {
     minX = minY = 0;

@@ -135,3 +135,29 @@ TEST(SvgDocument, HostileDocumentsLoadAndRender) {
 
 }  // namespace
 }  // namespace yx
+
+namespace yx {
+namespace {
+// Rendering replaces everything in the target: a bitmap of the same size
+// that already holds a picture gives exactly what a fresh bitmap gives, in
+// both combine modes.
+TEST(SvgDocument, RenderingIntoAUsedBitmapForgetsItsOldPixels) {
+  const std::u16string svg =
+      u"<svg viewBox='0 0 24 24'><circle cx='12' cy='12' r='9' fill='#3080c0' fill-opacity='0.6'/>"
+      u"<path d='M4 4 L20 20' stroke='#000' stroke-width='2'/></svg>";
+  for (TCombineMode mode : {cmBlend, cmMerge}) {
+    TBitmap32 fresh, used;
+    fresh.SetCombineMode(mode);
+    used.SetCombineMode(mode);
+    used.SetSize(32, 32);
+    used.Clear(0xFF123456u);
+    ASSERT_TRUE(RenderSvgToBitmap32(svg, &fresh, 32, 32, 0, false, 1));
+    ASSERT_TRUE(RenderSvgToBitmap32(svg, &used, 32, 32, 0, false, 1));
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) differing += fresh.Pixel(x, y) != used.Pixel(x, y);
+    EXPECT_EQ(differing, 0) << "mode " << int(mode);
+  }
+}
+}  // namespace
+}  // namespace yx
