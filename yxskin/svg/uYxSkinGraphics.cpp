@@ -263,4 +263,88 @@ void TYxSVGPathRenderer::ReadCommands(TStrictPathReader& r, TFloatPoint First) {
   c.EndPath();
 }
 
+// --- Persistent brush and pen ---------------------------------------------------
+
+void TYxBrush::Publish(TPublisher<TYxBrush>& P) {
+  P.Property("Color", &TYxBrush::GetColor, &TYxBrush::SetColor).Default(9134950);
+  P.Property("Visible", &TYxBrush::GetVisible, &TYxBrush::SetVisible).Default(true);
+  P.Property("OnChanged", &TYxBrush::FOnChanged);
+}
+
+void TYxBrush::Assign(TPersistent* Source) {
+  if (auto* b = dynamic_cast<TYxBrush*>(Source)) {
+    SetColor(b->FColor);
+    SetVisible(b->FVisible);
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+void TYxBrush::DoChanged() {
+  if (FOnChanged) FOnChanged(this);
+}
+
+void TYxBrush::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  DoChanged();
+}
+
+void TYxBrush::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  DoChanged();
+}
+
+void TYxPen::Publish(TPublisher<TYxPen>& P) {
+  P.Property("Style", &TYxPen::GetStyle, &TYxPen::SetStyle).Default(TYxPenStyle::psSolid);
+  P.Property("Width", &TYxPen::GetWidth, &TYxPen::SetWidth).Default(1);
+}
+
+void TYxPen::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TYxPen*>(Source)) {
+    SetWidth(p->FWidth);
+    SetStyle(p->FStyle);
+  }
+  inherited::Assign(Source);
+}
+
+void TYxPen::SetWidth(int Value) {
+  if (Value == FWidth) return;
+  FWidth = Value;
+  DoChanged();
+}
+
+void TYxPen::SetStyle(TYxPenStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  DoChanged();
+}
+
+void TYxSVGPathRenderer::Publish(TPublisher<TYxSVGPathRenderer>& P) {
+  P.Property("FillColor", &TYxSVGPathRenderer::GetFillColor, &TYxSVGPathRenderer::SetFillColor).Default(clWhite);
+  P.Property("StrokeWidth", &TYxSVGPathRenderer::GetStrokeWidth, &TYxSVGPathRenderer::SetStrokeWidth).Default(1);
+  P.Property("StrokeColor", &TYxSVGPathRenderer::GetStrokeColor, &TYxSVGPathRenderer::SetStrokeColor)
+      .Default(clBlue);
+  P.Property("Alpha", &TYxSVGPathRenderer::GetAlpha, &TYxSVGPathRenderer::SetAlpha).Default(255);
+  P.Property("Path", &TYxSVGPathRenderer::GetPathText, &TYxSVGPathRenderer::SetPathText);
+  P.Property("Colors", &TYxSVGPathRenderer::GetColors, &TYxSVGPathRenderer::SetColors)
+      .Default(TYxSVGPathColors{pcFill, pcStroke});
+}
+
+String TYxSVGPathRenderer::GetPathText() const {
+  // Single-byte text: each byte is one character.
+  String s;
+  s.reserve(FPath.size());
+  for (unsigned char ch : FPath) s.push_back(char16_t(ch));
+  return s;
+}
+
+void TYxSVGPathRenderer::SetPathText(const String& Value) {
+  std::string s;
+  s.reserve(Value.size());
+  for (char16_t ch : Value) s.push_back(ch < 256 ? char(ch) : '?');
+  SetPath(s);
+}
+
 }  // namespace yx

@@ -1,5 +1,7 @@
 #pragma once
 // Small vector-drawing helpers that are older than the SVG engine:
+//  - TYxBrush and TYxPen, the persistent fill and outline descriptions the
+//    shape and line controls publish;
 //  - TYxStrokeBrush, a path-canvas brush with a stroke width that paints
 //    nothing (a placeholder in a brush collection);
 //  - TYxSVGPathRenderer, which draws one SVG path-data string onto a bitmap
@@ -16,10 +18,60 @@
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/Color32.h"
 #include "platform/gfx/Paths.h"
+#include "platform/rtl/Object.h"
+#include "platform/rtl/Persistent.h"
+#include "platform/vcl/TypInfo.h"
 
 namespace yx {
 
 class TStrictPathReader;
+
+// A fill: a colour and whether it is drawn. Setters fire OnChanged (with the
+// brush) only when the value changes.
+class TYxBrush : public TPersistent {
+  YX_CLASS(TYxBrush, TPersistent)
+ public:
+  TYxBrush() = default;
+  static void Publish(TPublisher<TYxBrush>& P);
+  void Assign(TPersistent* Source) override;
+
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool Value);
+  const TNotifyEvent& GetOnChanged() const { return FOnChanged; }
+  void SetOnChanged(TNotifyEvent Value) { FOnChanged = std::move(Value); }
+
+ protected:
+  void DoChanged();
+
+ private:
+  TColor FColor = 9134950;  // $8B6366
+  bool FVisible = true;
+  TNotifyEvent FOnChanged;
+};
+
+// Scoped: the class library's TPenStyle has values of the same names.
+enum class TYxPenStyle : uint8_t { psSolid, psDot, psDash };
+YX_ENUM_NAMES(TYxPenStyle, "psSolid", "psDot", "psDash")
+
+// An outline: the brush's colour and visibility plus a width and a style.
+class TYxPen : public TYxBrush {
+  YX_CLASS(TYxPen, TYxBrush)
+ public:
+  TYxPen() = default;
+  static void Publish(TPublisher<TYxPen>& P);
+  void Assign(TPersistent* Source) override;
+
+  int GetWidth() const { return FWidth; }
+  void SetWidth(int Value);
+  TYxPenStyle GetStyle() const { return FStyle; }
+  void SetStyle(TYxPenStyle Value);
+
+ private:
+  int FWidth = 1;
+  TYxPenStyle FStyle = TYxPenStyle::psSolid;
+};
 
 // A solid brush that carries a stroke width and draws nothing.
 class TYxStrokeBrush : public TSolidBrush {
@@ -42,19 +94,9 @@ class TYxStrokeBrush : public TSolidBrush {
 };
 
 enum TYxSVGPathColor : uint8_t { pcFill = 0, pcStroke = 1 };
-
-// A set of TYxSVGPathColor: {pcFill, pcStroke}, {pcFill} or {}.
-struct TYxSVGPathColors {
-  uint8_t Bits = 0;
-  constexpr TYxSVGPathColors() = default;
-  constexpr TYxSVGPathColors(std::initializer_list<TYxSVGPathColor> L) {
-    for (TYxSVGPathColor C : L) Bits |= uint8_t(1u << C);
-  }
-  constexpr bool Contains(TYxSVGPathColor C) const { return (Bits & (1u << C)) != 0; }
-  constexpr void Include(TYxSVGPathColor C) { Bits |= uint8_t(1u << C); }
-  constexpr void Exclude(TYxSVGPathColor C) { Bits &= uint8_t(~(1u << C)); }
-  friend constexpr bool operator==(TYxSVGPathColors, TYxSVGPathColors) = default;
-};
+YX_ENUM_NAMES(TYxSVGPathColor, "pcFill", "pcStroke")
+// {pcFill, pcStroke}, {pcFill} or {}.
+using TYxSVGPathColors = TSet<TYxSVGPathColor>;
 
 // Draws SVG path data onto a bitmap with a fill and a stroke brush.
 //
@@ -65,11 +107,14 @@ struct TYxSVGPathColors {
 // added to its x coordinate, except the first point of the path and the
 // single coordinate of H. M ends the path drawn so far (the canvas paints
 // it) and starts a new one; A reads its numbers and draws nothing.
-class TYxSVGPathRenderer {
+class TYxSVGPathRenderer : public TPersistent {
+  YX_CLASS(TYxSVGPathRenderer, TPersistent)
  public:
+  // FillColor, StrokeWidth, StrokeColor, Alpha, Path, Colors.
+  static void Publish(TPublisher<TYxSVGPathRenderer>& P);
   // The canvas draws on ABitmap32 (not owned; it must outlive the renderer).
   explicit TYxSVGPathRenderer(TBitmap32* ABitmap32);
-  virtual ~TYxSVGPathRenderer();
+  ~TYxSVGPathRenderer() override;
   TYxSVGPathRenderer(const TYxSVGPathRenderer&) = delete;
   TYxSVGPathRenderer& operator=(const TYxSVGPathRenderer&) = delete;
 
@@ -92,6 +137,9 @@ class TYxSVGPathRenderer {
   void SetAlpha(uint8_t Value) { FAlpha = Value; }
   const std::string& GetPath() const { return FPath; }
   void SetPath(const std::string& Value);
+  // The path as a property of the class library (its text is single-byte).
+  String GetPathText() const;
+  void SetPathText(const String& Value);
   TYxSVGPathColors GetColors() const { return FColors; }
   void SetColors(TYxSVGPathColors Value) { FColors = Value; }
 

@@ -376,3 +376,61 @@ TEST(YxStrokeBrush, WidthNotifiesAndDrawingDoesNothing) {
 
 }  // namespace
 }  // namespace yx
+
+
+namespace yx {
+namespace {
+
+TEST(YxBrushPen, DefaultsChangeNotificationsAndAssign) {
+  TYxPen pen;
+  EXPECT_EQ(pen.GetColor(), 9134950);
+  EXPECT_TRUE(pen.GetVisible());
+  EXPECT_EQ(pen.GetWidth(), 1);
+  EXPECT_EQ(pen.GetStyle(), TYxPenStyle::psSolid);
+  int changes = 0;
+  TObject* sender = nullptr;
+  pen.SetOnChanged([&](TObject* s) {
+    ++changes;
+    sender = s;
+  });
+  pen.SetWidth(1);  // unchanged: no notification
+  pen.SetColor(9134950);
+  EXPECT_EQ(changes, 0);
+  pen.SetWidth(3);
+  pen.SetStyle(TYxPenStyle::psDash);
+  pen.SetVisible(false);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(sender, &pen);
+  TYxPen copy;
+  copy.Assign(&pen);
+  EXPECT_EQ(copy.GetWidth(), 3);
+  EXPECT_EQ(copy.GetStyle(), TYxPenStyle::psDash);
+  EXPECT_FALSE(copy.GetVisible());
+  TYxBrush brush;
+  brush.Assign(&pen);  // a pen is a brush
+  EXPECT_FALSE(brush.GetVisible());
+  brush.SetColor(clLime);
+  copy.Assign(&brush);  // a brush gives a pen only what a brush has
+  EXPECT_EQ(copy.GetColor(), clLime);
+  EXPECT_EQ(copy.GetWidth(), 3);
+  EXPECT_THROW(copy.Assign(nullptr), EConvertError);
+}
+
+TEST(YxBrushPen, PublishedPropertiesWithTheirDefaults) {
+  TYxPen pen;
+  EXPECT_TRUE(pen.InheritsFrom(TYxBrush::StaticClass()));
+  EXPECT_EQ(GetOrdProp(&pen, "Width"), 1);
+  SetOrdProp(&pen, "Width", 4);
+  EXPECT_EQ(pen.GetWidth(), 4);
+  EXPECT_EQ(GetEnumProp(&pen, "Style"), "psSolid");
+  SetEnumProp(&pen, "Style", "psDot");
+  EXPECT_EQ(pen.GetStyle(), TYxPenStyle::psDot);
+  const TPropInfo* color = GetPropInfo(TYxPen::StaticClass(), "Color");
+  ASSERT_NE(color, nullptr) << "inherited from the brush";
+  EXPECT_TRUE(color->IsDefault(&pen)) << "the default colour is not written";
+  pen.SetColor(clRed);
+  EXPECT_FALSE(color->IsDefault(&pen));
+}
+
+}  // namespace
+}  // namespace yx
