@@ -92,9 +92,9 @@ TWindowBackend& WindowBackend();
 
 // --- Input, fed by a backend (screen coordinates) -------------------------------
 // Queued like real input: nothing happens until a message pump retrieves it.
-enum class TMouseButton : uint8_t { Left, Right, Middle, X1, X2 };
+enum class TPointerButton : uint8_t { Left, Right, Middle, X1, X2 };
 void FeedMouseMove(TPoint Pt);
-void FeedMouseButton(TMouseButton Button, bool Down, TPoint Pt);
+void FeedMouseButton(TPointerButton Button, bool Down, TPoint Pt);
 void FeedMouseWheel(int Delta, bool Horizontal, TPoint Pt);
 // Vk: a virtual-key code; Ch: for VK_PACKET the UTF-16 unit typed.
 void FeedKey(int Vk, bool Down, char16_t Ch = 0);

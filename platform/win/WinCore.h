@@ -113,7 +113,7 @@ enum class TRawKind : uint8_t { Move, Button, Wheel, Key, Text };
 struct TRawInput {
   TRawKind Kind = TRawKind::Move;
   TPoint Pt;
-  TMouseButton Button = TMouseButton::Left;
+  TPointerButton Button = TPointerButton::Left;
   bool Down = false;
   int Delta = 0;
   bool Horizontal = false;

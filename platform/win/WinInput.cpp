@@ -17,13 +17,13 @@ namespace {
 BYTE gCookState[256] = {};
 uint64_t gCaretPhaseStart = 0;
 
-int ButtonVk(TMouseButton B) {
+int ButtonVk(TPointerButton B) {
   switch (B) {
-    case TMouseButton::Left: return VK_LBUTTON;
-    case TMouseButton::Right: return VK_RBUTTON;
-    case TMouseButton::Middle: return VK_MBUTTON;
-    case TMouseButton::X1: return VK_XBUTTON1;
-    case TMouseButton::X2: return VK_XBUTTON2;
+    case TPointerButton::Left: return VK_LBUTTON;
+    case TPointerButton::Right: return VK_RBUTTON;
+    case TPointerButton::Middle: return VK_MBUTTON;
+    case TPointerButton::X1: return VK_XBUTTON1;
+    case TPointerButton::X2: return VK_XBUTTON2;
   }
   return VK_LBUTTON;
 }
@@ -82,11 +82,11 @@ void PushCooked(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, const TRawInput& R, char
 
 // The messages of one button: down, up, double click (client); the NC ones
 // are at fixed distances from them.
-void ButtonMessages(TMouseButton B, UINT& DownMsg, UINT& UpMsg, UINT& DblMsg) {
+void ButtonMessages(TPointerButton B, UINT& DownMsg, UINT& UpMsg, UINT& DblMsg) {
   switch (B) {
-    case TMouseButton::Left: DownMsg = WM_LBUTTONDOWN, UpMsg = WM_LBUTTONUP, DblMsg = WM_LBUTTONDBLCLK; break;
-    case TMouseButton::Right: DownMsg = WM_RBUTTONDOWN, UpMsg = WM_RBUTTONUP, DblMsg = WM_RBUTTONDBLCLK; break;
-    case TMouseButton::Middle: DownMsg = WM_MBUTTONDOWN, UpMsg = WM_MBUTTONUP, DblMsg = WM_MBUTTONDBLCLK; break;
+    case TPointerButton::Left: DownMsg = WM_LBUTTONDOWN, UpMsg = WM_LBUTTONUP, DblMsg = WM_LBUTTONDBLCLK; break;
+    case TPointerButton::Right: DownMsg = WM_RBUTTONDOWN, UpMsg = WM_RBUTTONUP, DblMsg = WM_RBUTTONDBLCLK; break;
+    case TPointerButton::Middle: DownMsg = WM_MBUTTONDOWN, UpMsg = WM_MBUTTONUP, DblMsg = WM_MBUTTONDBLCLK; break;
     default: DownMsg = WM_XBUTTONDOWN, UpMsg = WM_XBUTTONUP, DblMsg = WM_XBUTTONDBLCLK; break;
   }
 }
@@ -218,7 +218,7 @@ void CookMouse(const TRawInput& R) {
     SetKey(gCookState, ButtonVk(R.Button), R.Down, false);
   }
   UINT baseMsg = !isButton ? WM_MOUSEMOVE : (R.Down ? downMsg : upMsg);
-  WPARAM xbtn = (R.Button == TMouseButton::X1) ? XBUTTON1 : (R.Button == TMouseButton::X2) ? XBUTTON2 : 0;
+  WPARAM xbtn = (R.Button == TPointerButton::X1) ? XBUTTON1 : (R.Button == TPointerButton::X2) ? XBUTTON2 : 0;
   WPARAM keys = MouseKeys(gCookState);
   if (isButton && baseMsg >= WM_XBUTTONDOWN) keys |= xbtn << 16;
 
@@ -456,7 +456,7 @@ void FeedMouseMove(TPoint Pt) {
   c.Raw.push_back(r);
 }
 
-void FeedMouseButton(TMouseButton Button, bool IsDown, TPoint Pt) {
+void FeedMouseButton(TPointerButton Button, bool IsDown, TPoint Pt) {
   NoteThread();
   TCore& c = Core();
   c.Cursor = Pt;

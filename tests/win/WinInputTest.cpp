@@ -89,12 +89,12 @@ TEST_F(WinInput, CaptionDragRunsTheMoveLoopWithItsMessages) {
   Clear();
   Desk().OnIdle = [&] {
     if (Log({"TIMER"}).size() < 3) return false;
-    FeedMouseButton(TMouseButton::Left, false, TPoint(250, 150));
+    FeedMouseButton(TPointerButton::Left, false, TPoint(250, 150));
     return true;
   };
   Desk().BeginBatch();
   FeedMouseMove(TPoint(250, 150));
-  FeedMouseButton(TMouseButton::Left, true, TPoint(250, 150));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(250, 150));
   Desk().EndBatch();
   EXPECT_EQ(Log({"ENTERSIZEMOVE", "TIMER", "EXITSIZEMOVE"}),
             (Strings{"ENTERSIZEMOVE", "TIMER 3332", "TIMER 3332", "TIMER 3332", "EXITSIZEMOVE"}));
@@ -104,10 +104,10 @@ TEST_F(WinInput, CaptionDragRunsTheMoveLoopWithItsMessages) {
   Desk().AdvanceTime(1000);  // not a double click
   Clear();
   Desk().BeginBatch();
-  FeedMouseButton(TMouseButton::Left, true, TPoint(250, 150));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(250, 150));
   Desk().EndBatch();
   EXPECT_EQ(Log({"ENTERSIZEMOVE", "EXITSIZEMOVE"}), (Strings{"ENTERSIZEMOVE", "EXITSIZEMOVE"}));
-  FeedMouseButton(TMouseButton::Left, false, TPoint(250, 150));
+  FeedMouseButton(TPointerButton::Left, false, TPoint(250, 150));
   Desk().ProcessPending();
 }
 
@@ -158,9 +158,9 @@ TEST_F(WinInput, SysCommandPostedWhileTheButtonIsDownStartsTheLoop) {
   };
   Desk().BeginBatch();
   FeedMouseMove(TPoint(405, 200));
-  FeedMouseButton(TMouseButton::Left, true, TPoint(405, 200));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(405, 200));
   FeedMouseMove(TPoint(425, 200));
-  FeedMouseButton(TMouseButton::Left, false, TPoint(425, 200));
+  FeedMouseButton(TPointerButton::Left, false, TPoint(425, 200));
   Desk().EndBatch();
   TRect r;
   GetWindowRect(form, &r);

@@ -24,8 +24,8 @@ TEST_F(WinQueue, PrioritiesHoldWhenEverythingIsPendingAtOnce) {
   MSG m;
   Desk().BeginBatch();
   InvalidateRect(h, nullptr, FALSE);
-  FeedMouseButton(TMouseButton::Left, true, TPoint(10, 10));
-  FeedMouseButton(TMouseButton::Left, false, TPoint(10, 10));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(10, 10));
+  FeedMouseButton(TPointerButton::Left, false, TPoint(10, 10));
   PostMessage(h, WM_USER, 1, 0);
   PostMessage(h, WM_USER, 2, 0);
   Clear();
@@ -170,7 +170,7 @@ TEST_F(WinQueue, RetrievalHooksChangeOrDiscardMessages) {
   Clear();
   Desk().ProcessPending();
   EXPECT_EQ(Log({"USER"}), Strings{"USER 99"});
-  Desk().Click(10, 10, TMouseButton::Right);
+  Desk().Click(10, 10, TPointerButton::Right);
   Desk().KeyPress('Q');
   Desk().KeyPress('W');
   EXPECT_TRUE(Log({"RBUTTONDOWN"}).empty());

@@ -136,17 +136,17 @@ void THeadlessDesktop::MouseMove(int X, int Y) {
   AfterInput();
 }
 
-void THeadlessDesktop::MouseDown(TMouseButton Button, int X, int Y) {
+void THeadlessDesktop::MouseDown(TPointerButton Button, int X, int Y) {
   FeedMouseButton(Button, true, TPoint(X, Y));
   AfterInput();
 }
 
-void THeadlessDesktop::MouseUp(TMouseButton Button, int X, int Y) {
+void THeadlessDesktop::MouseUp(TPointerButton Button, int X, int Y) {
   FeedMouseButton(Button, false, TPoint(X, Y));
   AfterInput();
 }
 
-void THeadlessDesktop::Click(int X, int Y, TMouseButton Button) {
+void THeadlessDesktop::Click(int X, int Y, TPointerButton Button) {
   BeginBatch();
   FeedMouseMove(TPoint(X, Y));
   FeedMouseButton(Button, true, TPoint(X, Y));
@@ -158,8 +158,8 @@ void THeadlessDesktop::DoubleClick(int X, int Y) {
   BeginBatch();
   FeedMouseMove(TPoint(X, Y));
   for (int i = 0; i < 2; ++i) {
-    FeedMouseButton(TMouseButton::Left, true, TPoint(X, Y));
-    FeedMouseButton(TMouseButton::Left, false, TPoint(X, Y));
+    FeedMouseButton(TPointerButton::Left, true, TPoint(X, Y));
+    FeedMouseButton(TPointerButton::Left, false, TPoint(X, Y));
   }
   EndBatch();
 }
@@ -168,10 +168,10 @@ void THeadlessDesktop::Drag(TPoint From, TPoint To, int Steps) {
   Steps = std::max(Steps, 1);
   BeginBatch();
   FeedMouseMove(From);
-  FeedMouseButton(TMouseButton::Left, true, From);
+  FeedMouseButton(TPointerButton::Left, true, From);
   for (int i = 1; i <= Steps; ++i)
     FeedMouseMove(TPoint(From.X + (To.X - From.X) * i / Steps, From.Y + (To.Y - From.Y) * i / Steps));
-  FeedMouseButton(TMouseButton::Left, false, To);
+  FeedMouseButton(TPointerButton::Left, false, To);
   EndBatch();
 }
 

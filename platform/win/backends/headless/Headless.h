@@ -62,9 +62,9 @@ class THeadlessDesktop : public TWindowBackend {
   void BeginBatch() { ++FBatch; }
   void EndBatch();
   void MouseMove(int X, int Y);
-  void MouseDown(TMouseButton Button, int X, int Y);
-  void MouseUp(TMouseButton Button, int X, int Y);
-  void Click(int X, int Y, TMouseButton Button = TMouseButton::Left);
+  void MouseDown(TPointerButton Button, int X, int Y);
+  void MouseUp(TPointerButton Button, int X, int Y);
+  void Click(int X, int Y, TPointerButton Button = TPointerButton::Left);
   void DoubleClick(int X, int Y);
   // Press at From, move in Steps steps to To, release: queued as one batch.
   void Drag(TPoint From, TPoint To, int Steps = 4);
