@@ -317,7 +317,11 @@ BOOL PeekMessage(MSG* Msg, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT Remove
   MSG m;
   bool found = false;
   if (!qs || (qs & (QS_POSTMESSAGE >> 0))) found = TakePosted(&m, Wnd, FilterMin, FilterMax, remove);
-  if (!found && (!qs || (qs & QS_INPUT))) found = TakeInput(&m, Wnd, FilterMin, FilterMax, remove);
+  if (!found && (!qs || (qs & QS_INPUT))) {
+    found = TakeInput(&m, Wnd, FilterMin, FilterMax, remove);
+    // Reading input can post (a leave notification): those come next.
+    if (!found && (!qs || (qs & QS_POSTMESSAGE))) found = TakePosted(&m, Wnd, FilterMin, FilterMax, remove);
+  }
   if (!found && c.QuitPosted && (Wnd == 0 || Wnd == HWND(-1)) && InRange(WM_QUIT, FilterMin, FilterMax)) {
     m = MSG();
     m.message = WM_QUIT;

@@ -314,6 +314,12 @@ TEST_F(WinInput, MouseLeaveAndHoverTracking) {
   Desk().MouseMove(50, 50);
   Desk().MouseMove(250, 50);
   EXPECT_EQ(Log({"MOUSELEAVE"}).size(), 1u) << "tracking ends with the leave";
+  // Leaving onto the bare desktop (no window gets the move) still reports.
+  Desk().MouseMove(50, 50);
+  TrackMouseEvent(&t);
+  Clear();
+  Desk().MouseMove(1500, 900);
+  EXPECT_EQ(Log({"MOUSELEAVE"}), Strings{"MOUSELEAVE"});
   // Tracking a window the mouse is not over leaves at once.
   Clear();
   TrackMouseEvent(&t);
