@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
@@ -77,6 +78,39 @@ class TControlCanvas : public TCanvas {
   TControl* FControl;
   HDC FDC = nullptr;
   HWND FWnd = 0;
+};
+
+// The client side of an action for a control.
+class TControlActionLink : public TActionLink {
+ public:
+  explicit TControlActionLink(TControl* C) : TActionLink(C), FClient(C) {}
+  bool IsCaptionLinked() override {
+    return TActionLink::IsCaptionLinked() && CustomAction() && FClient->Caption() == CustomAction()->Caption();
+  }
+  bool IsEnabledLinked() override {
+    return TActionLink::IsEnabledLinked() && CustomAction() && FClient->Enabled() == CustomAction()->Enabled();
+  }
+  bool IsHintLinked() override {
+    return TActionLink::IsHintLinked() && CustomAction() && FClient->Hint() == CustomAction()->Hint();
+  }
+  bool IsVisibleLinked() override {
+    return TActionLink::IsVisibleLinked() && CustomAction() && FClient->Visible() == CustomAction()->Visible();
+  }
+  void SetCaption(const String& V) override {
+    if (IsCaptionLinked()) FClient->SetCaption(V);
+  }
+  void SetEnabled(bool V) override {
+    if (IsEnabledLinked()) FClient->SetEnabled(V);
+  }
+  void SetHint(const String& V) override {
+    if (IsHintLinked()) FClient->SetHint(V);
+  }
+  void SetVisible(bool V) override {
+    if (IsVisibleLinked()) FClient->SetVisible(V);
+  }
+
+ private:
+  TControl* FClient;
 };
 
 }  // namespace
@@ -206,6 +240,7 @@ void TControl::Publish(TPublisher<TControl>& P) {
   P.Property("Top", &TControl::Top, &TControl::SetTop);
   P.Property("Width", &TControl::Width, &TControl::SetWidth);
   P.Property("Height", &TControl::Height, &TControl::SetHeight);
+  P.Property("Action", &TControl::Action, &TControl::SetAction);
   P.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   P.Property("AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins).Default(false);
   P.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
@@ -530,6 +565,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && FPopupMenu == AComponent)
     FPopupMenu = nullptr;
+  if (Operation == TOperation::opRemove && FActionLink && FActionLink->Action() == AComponent) FActionLink.reset();
 }
 
 bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
@@ -591,7 +627,37 @@ void TControl::SendToBack() { SetZOrder(false); }
 // ---- mouse
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A handler of its own wins; otherwise the action runs.
+  if (OnClick)
+    OnClick(this);
+  else if (FActionLink && !ComponentState().Contains(csDesigning))
+    FActionLink->Execute(this);
+}
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* V) {
+  if (!V) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) {
+    auto link = std::make_unique<TControlActionLink>(this);
+    link->OnChange = [this](TObject* Sender) { ActionChange(Sender, false); };
+    FActionLink = std::move(link);
+  }
+  FActionLink->SetAction(V);
+  ActionChange(V, ComponentState().Contains(csLoading));
+  V->FreeNotification(this);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || GetText().empty()) SetCaption(a->Caption());
+  if (!CheckDefaults || FEnabled) SetEnabled(a->Enabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(a->Hint());
+  if (!CheckDefaults || FVisible) SetVisible(a->Visible());
 }
 
 void TControl::DblClick() {
@@ -962,6 +1028,25 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_SETCURSOR: WMSetCursor(M); break;
     case WM_MOUSELEAVE: WMMouseLeave(M); break;
     case WM_NCDESTROY: WMNCDestroy(M); break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORMSGBOX: {
+      // Notifications of child windows go back to the child's control as CN_*.
+      HWND child = M.Msg == WM_NOTIFY ? (M.LParam ? reinterpret_cast<NMHDR*>(M.LParam)->hwndFrom : 0) : HWND(M.LParam);
+      TWinControl* c = child ? FindControl(child) : nullptr;
+      if (c && c != this) {
+        M.Result = c->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
+        break;
+      }
+      inherited::Dispatch(M);
+      break;
+    }
     case CM_SHOWINGCHANGED: CMShowingChanged(M); break;
     case CM_VISIBLECHANGED: CMVisibleChangedW(M); break;
     case CM_ENABLEDCHANGED: CMEnabledChangedW(M); break;

@@ -31,6 +31,8 @@ class TCustomForm;
 class TFont;
 class TCanvas;
 class TPopupMenu;
+class TBasicAction;
+class TBasicActionLink;
 
 YX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 
@@ -208,6 +210,11 @@ class TControl : public TComponent {
   void SetCursor(TCursor V);
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* V);
+  // An action the control follows (Caption, Enabled, Hint, Visible) and
+  // runs when clicked.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* V);
+  TBasicActionLink* ActionLink() const { return FActionLink.get(); }
 
   TControlStyle ControlStyle;
   TControlState ControlState;
@@ -311,6 +318,10 @@ class TControl : public TComponent {
   TPopupMenu* FPopupMenu = nullptr;
   std::unique_ptr<TMargins> FMargins;
   std::unique_ptr<TSizeConstraints> FConstraints;
+  std::unique_ptr<TBasicActionLink> FActionLink;
+  // Takes the action's values; with CheckDefaults only where the control
+  // still has its defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   // Anchor rules: distances to the parent's right and bottom edges, taken
   // when the control is placed and kept while the parent changes size.
   TPoint FAnchorRules;

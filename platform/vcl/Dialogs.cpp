@@ -139,6 +139,10 @@ int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, i
   return RunDialog(Msg, caption, specs, 0, cancel);
 }
 
+int TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags) {
+  return ApplicationMessageBox(Text, Caption, Flags);
+}
+
 int ApplicationMessageBox(const String& Text, const String& Caption, UINT Flags) {
   std::vector<TButtonSpec> specs;
   switch (Flags & 0xF) {

@@ -600,13 +600,79 @@ void TDataModule::Publish(TPublisher<TDataModule>& P) {
 
 // --- TApplication ---------------------------------------------------------------------
 
+// --- THintWindow -------------------------------------------------------------------------
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  FColor = clInfoBk;
+  FVisible = false;
+  Font()->Assign(Screen()->HintFont());
+  Font()->SetColor(clInfoText);
+}
+
+void THintWindow::CreateParams(TCreateParams& P) {
+  inherited::CreateParams(P);
+  P.Style = WS_POPUP | WS_BORDER;
+  P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+  P.WndParent = 0;
+  P.WindowClass.style |= CS_SAVEBITS;
+}
+
+TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  TRect r(0, 0, MaxWidth, 0);
+  c->DrawText(AHint, r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  // Room for the border and a margin.
+  return TRect(0, 0, r.Right + 8, r.Bottom + 4);
+}
+
+void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
+  SetCaption(AHint);
+  // Keep it on the monitor.
+  TRect work = Screen()->WorkAreaRect();
+  if (Rect.Right > work.Right) OffsetRect(Rect, work.Right - Rect.Right, 0);
+  if (Rect.Bottom > work.Bottom) OffsetRect(Rect, 0, work.Bottom - Rect.Bottom);
+  if (Rect.Left < work.Left) OffsetRect(Rect, work.Left - Rect.Left, 0);
+  if (Rect.Top < work.Top) OffsetRect(Rect, 0, work.Top - Rect.Top);
+  SetBoundsRect(Rect);
+  SetWindowPos(Handle(), HWND(HWND_TOPMOST), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  FShown = true;
+  Invalidate();
+}
+
+void THintWindow::ReleaseHandle() {
+  FShown = false;
+  if (HandleAllocated()) ShowWindow(GetHandleNoCreate(), SW_HIDE);
+}
+
+void THintWindow::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush()->SetColor(FColor);
+  c->FillRect(r);
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->Assign(Font());
+  TRect t(r.Left + 3, r.Top + 1, r.Right - 3, r.Bottom - 1);
+  c->DrawText(FText, t, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+}
+
+// --- TApplication -------------------------------------------------------------------------
+
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   FTitle = u"Application";
-  // Hints wait for this long on the virtual and on real clocks alike.
+  FHintWindowClass = THintWindow::StaticClass();
+}
+
+void TApplication::SetHintWindowClass(TClass V) {
+  CancelHint();
+  FHintWindow.reset();
+  FHintWindowClass = V && V->InheritsFrom(THintWindow::StaticClass()) ? V : THintWindow::StaticClass();
 }
 
 TApplication::~TApplication() {
   if (FHintTimer) KillTimer(0, FHintTimer);
+  FHintWindow.reset();
   if (FHandle) {
     HWND h = FHandle;
     FHandle = 0;
@@ -905,9 +971,25 @@ void TApplication::ActivateHint(TPoint CursorPos) {
   // Let the control have its say first.
   if (c->Perform(CM_HINTSHOW, 0, 0) != 0) return;
   String text = ShortHint(c->Hint());
-  TRect r(CursorPos.X, CursorPos.Y + 20, CursorPos.X + 8 + 7 * int(text.size()), CursorPos.Y + 40);
   FHintShowing = true;
-  if (OnShowHintWindow) OnShowHintWindow(text, c, r);
+  if (OnShowHintWindow) {
+    TRect r(CursorPos.X, CursorPos.Y + 20, CursorPos.X + 8 + 7 * int(text.size()), CursorPos.Y + 40);
+    OnShowHintWindow(text, c, r);
+  } else {
+    if (!FHintWindow) {
+      TObject* o = FHintWindowClass && FHintWindowClass->Construct ? FHintWindowClass->Construct(nullptr) : nullptr;
+      auto* hw = dynamic_cast<THintWindow*>(o);
+      if (!hw) {
+        delete o;
+        hw = new THintWindow(nullptr);
+      }
+      FHintWindow.reset(hw);
+    }
+    TRect r = FHintWindow->CalcHintRect(Screen()->Width() / 3, text, nullptr);
+    // Below the pointer, clear of the cursor.
+    OffsetRect(r, CursorPos.X, CursorPos.Y + 20);
+    FHintWindow->ActivateHint(r, text);
+  }
   FHintTimerKind = 2;
   FHintTimer = SetTimer(0, 0, UINT(std::max(FHintHidePause, 1)), CALLBACK_HintTimer);
 }
@@ -918,7 +1000,10 @@ void TApplication::CancelHint() {
   FHintTimerKind = 0;
   if (FHintShowing) {
     FHintShowing = false;
-    if (OnShowHintWindow) OnShowHintWindow(String(), FHintControl, TRect());
+    if (OnShowHintWindow)
+      OnShowHintWindow(String(), FHintControl, TRect());
+    else if (FHintWindow)
+      FHintWindow->ReleaseHandle();
   }
   FHintControl = nullptr;
 }

@@ -179,6 +179,26 @@ class TDataModule : public TComponent {
   TNotifyEvent OnCreate, OnDestroy;
 };
 
+// The window that shows hints: a borderless top-most popup that never
+// activates. Applications may replace the class (HintWindowClass).
+class THintWindow : public TCustomControl {
+  YX_CLASS(THintWindow, TCustomControl)
+ public:
+  explicit THintWindow(TComponent* AOwner);
+  // Shows Hint in Rect (screen coordinates).
+  virtual void ActivateHint(TRect Rect, const String& AHint);
+  // The rectangle (at 0, 0) the hint needs, wrapped at MaxWidth.
+  virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
+  // Hides the window.
+  virtual void ReleaseHandle();
+  bool IsHintShown() const { return FShown; }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  bool FShown = false;
+};
+
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, std::exception_ptr E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
@@ -236,10 +256,16 @@ class TApplication : public TComponent {
   // The control whose hint shows (nullptr: none).
   TControl* HintControl() const { return FHintControl; }
   bool HintShowing() const { return FHintShowing; }
-  // Hint display itself is replaceable (the hint window class): called
-  // with the text, the control and the screen rectangle wanted; an empty
-  // text hides it.
+  // The class of the hint window (THintWindow or a descendant).
+  TClass HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(TClass V);
+  THintWindow* HintWindow() const { return FHintWindow.get(); }
+  // When set, hints go here instead of a hint window: called with the
+  // text, the control and the screen rectangle wanted; an empty text hides
+  // it (tests use it).
   std::function<void(const String& Hint, TControl* Control, TRect Rect)> OnShowHintWindow;
+  // The platform's message box (MB_* flags, ID* results); see Dialogs.h.
+  int MessageBox(const String& Text, const String& Caption, UINT Flags);
 
   TMessageEvent OnMessage;
   TExceptionEvent OnException;
@@ -281,6 +307,8 @@ class TApplication : public TComponent {
   UINT_PTR FHintTimer = 0;
   int FHintTimerKind = 0;  // 1: show after HintPause, 2: hide after HintHidePause
   std::vector<std::pair<const void*, TWindowHook>> FWindowHooks;
+  TClass FHintWindowClass = nullptr;
+  std::unique_ptr<THintWindow> FHintWindow;
 };
 
 class TScreen : public TComponent {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
@@ -402,6 +403,77 @@ TEST_F(VclForms, WindowlessControlsGetClicksAndPaintThroughTheirParent) {
   Desk().CaptureScreen(screen);
   EXPECT_EQ(screen.Pixel(100 + 60, 100 + 30), 0xFFFF0000u);
   EXPECT_EQ(screen.Pixel(100 + 10, 100 + 10), 0xFFFFFFFFu);
+}
+
+TEST_F(VclForms, ControlsFollowTheirActionAndRunItWhenClicked) {
+  TForm* f = MakeForm();
+  auto* list = new TActionList(f);
+  auto* act = new TAction(f);
+  act->SetActionList(list);
+  act->SetCaption(u"&Save");
+  act->SetHint(u"Save the file");
+  int runs = 0;
+  act->SetOnExecute([&](TObject*) { ++runs; });
+  TTestBox* b = Add<TTestBox>(f, u"B", TRect(10, 10, 60, 40));
+  b->SetAction(act);
+  EXPECT_EQ(b->Caption(), u"&Save");
+  EXPECT_EQ(b->Hint(), u"Save the file");
+  act->SetEnabled(false);
+  EXPECT_FALSE(b->Enabled());
+  act->SetEnabled(true);
+  f->Show();
+  Desk().Click(100 + 20, 100 + 20);
+  EXPECT_EQ(runs, 1);
+  act->SetCaption(u"Save &As");
+  EXPECT_EQ(b->Caption(), u"Save &As");
+  // A caption of its own stops following.
+  b->SetCaption(u"Mine");
+  act->SetCaption(u"Other");
+  EXPECT_EQ(b->Caption(), u"Mine");
+  delete act;
+  EXPECT_EQ(b->Action(), nullptr) << "the link goes with the action";
+}
+
+TEST_F(VclForms, TheDefaultHintWindowIsATopmostPopupThatNeverActivates) {
+  TForm* f = MakeForm();
+  f->SetShowHint(true);
+  TTestBox* b = Add<TTestBox>(f, u"B", TRect(10, 10, 60, 40));
+  b->SetHint(u"A hint");
+  f->Show();
+  Desk().ProcessPending();
+  Desk().MouseMove(100 + 20, 100 + 20);
+  Desk().AdvanceTime(Application()->HintPause());
+  THintWindow* hw = Application()->HintWindow();
+  ASSERT_NE(hw, nullptr);
+  EXPECT_TRUE(hw->IsHintShown());
+  HWND h = hw->Handle();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(GetWindowLongPtr(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(GetActiveWindow(), f->Handle()) << "showing the hint did not take the activation";
+  TRect r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.Top, 100 + 20 + 20) << "below the pointer";
+  EXPECT_EQ(hw->Caption(), u"A hint");
+  Desk().Click(100 + 20, 100 + 20);  // a press hides it
+  EXPECT_FALSE(IsWindowVisible(h));
+}
+
+TEST_F(VclForms, ChildNotificationsComeBackToTheChildAsReflectedMessages) {
+  TForm* f = MakeForm();
+  TTestBox* b = Add<TTestBox>(f, u"B", TRect(10, 10, 60, 40));
+  std::vector<UINT> seen;
+  TWndMethod old = b->WindowProc;
+  b->WindowProc = [&](TMessage& M) {
+    if (M.Msg >= CN_BASE) seen.push_back(M.Msg);
+    old(M);
+  };
+  f->HandleNeeded();
+  SendMessage(f->Handle(), WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), LPARAM(b->Handle()));
+  NMHDR hdr;
+  hdr.hwndFrom = b->Handle();
+  SendMessage(f->Handle(), WM_NOTIFY, 1, LPARAM(&hdr));
+  EXPECT_EQ(seen, (std::vector<UINT>{CN_COMMAND, CN_NOTIFY}));
+  b->WindowProc = old;
 }
 
 }  // namespace
