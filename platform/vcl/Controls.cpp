@@ -4,6 +4,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
@@ -26,6 +27,17 @@ std::unordered_map<HWND, TWinControl*>& HandleMap() {
 // before CreateWindowEx returns.
 TWinControl* gCreationControl = nullptr;
 TControl* gCaptureControl = nullptr;
+
+// The drag under way: its source, object, and the pending start.
+struct TDragState_ {
+  TControl* Source = nullptr;
+  std::unique_ptr<TDragObject> Object;
+  bool Started = false;  // false: waiting for the threshold
+  TPoint Start;
+  int Threshold = 0;
+  TControl* Target = nullptr;
+  bool Accepted = false;
+} gDrag;
 
 LRESULT ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   auto& map = HandleMap();
@@ -114,6 +126,99 @@ class TControlActionLink : public TActionLink {
 };
 
 }  // namespace
+
+TDragObject* DragObject() { return gDrag.Started ? gDrag.Object.get() : nullptr; }
+
+bool TControl::Dragging() const { return gDrag.Source == this && gDrag.Started; }
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = bool(OnDragOver);
+  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+namespace {
+
+// The control under a screen point that the drag may talk to.
+TControl* DragTargetAt(TPoint P) { return FindDragTarget(P, false); }
+
+void DragTo(TPoint P) {
+  TDragObject* obj = gDrag.Object.get();
+  obj->DragPos = P;
+  TControl* target = DragTargetAt(P);
+  TObject* source = obj;
+  if (auto* co = dynamic_cast<TDragControlObject*>(obj)) source = co->Control;
+  if (target != gDrag.Target) {
+    if (gDrag.Target) {
+      bool dummy = false;
+      TPoint lp = gDrag.Target->ScreenToClient(P);
+      gDrag.Target->DragOver(source, lp.X, lp.Y, dsDragLeave, dummy);
+    }
+    gDrag.Target = target;
+    gDrag.Accepted = false;
+    if (target) {
+      TPoint lp = target->ScreenToClient(P);
+      target->DragOver(source, lp.X, lp.Y, dsDragEnter, gDrag.Accepted);
+    }
+  } else if (target) {
+    TPoint lp = target->ScreenToClient(P);
+    target->DragOver(source, lp.X, lp.Y, dsDragMove, gDrag.Accepted);
+  }
+  obj->DragTarget = gDrag.Accepted ? target : nullptr;
+  TCursor cur = gDrag.Accepted ? gDrag.Source->DragCursor() : crNoDrop;
+  ::yx::SetCursor(Screen()->Cursors(cur));
+}
+
+}  // namespace
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+  if (gDrag.Source) return;
+  gDrag = TDragState_();
+  gDrag.Source = this;
+  TDragObject* obj = nullptr;
+  if (OnStartDrag) OnStartDrag(this, obj);
+  gDrag.Object.reset(obj ? obj : new TDragControlObject(this));
+  // From where the pointer was for the message being handled (the press).
+  DWORD mp = GetMessagePos();
+  gDrag.Start = TPoint(GET_X_LPARAM(LPARAM(mp)), GET_Y_LPARAM(LPARAM(mp)));
+  gDrag.Threshold = Threshold < 0 ? GetSystemMetrics(SM_CXDRAG) : Threshold;
+  SetMouseCapture(true);
+  if (Immediate) {
+    gDrag.Started = true;
+    DragTo(gDrag.Start);
+  }
+}
+
+void TControl::EndDrag(bool Drop) {
+  if (gDrag.Source != this) return;
+  bool started = gDrag.Started;
+  TControl* target = gDrag.Accepted ? gDrag.Target : nullptr;
+  TPoint p = gDrag.Object ? gDrag.Object->DragPos : TPoint();
+  TObject* source = this;
+  if (auto* co = dynamic_cast<TDragControlObject*>(gDrag.Object.get())) source = co->Control;
+  std::unique_ptr<TDragObject> keep = std::move(gDrag.Object);
+  TControl* lastTarget = gDrag.Target;
+  gDrag = TDragState_();
+  if (MouseCapture()) SetMouseCapture(false);
+  ::yx::SetCursor(Screen()->Cursors(crDefault));
+  if (!started) return;
+  TPoint lp;
+  if (Drop && target) {
+    lp = target->ScreenToClient(p);
+    target->DragDrop(source, lp.X, lp.Y);
+  } else if (lastTarget) {
+    bool dummy = false;
+    lp = lastTarget->ScreenToClient(p);
+    lastTarget->DragOver(source, lp.X, lp.Y, dsDragLeave, dummy);
+  }
+  if (OnEndDrag) {
+    TPoint ep = Drop && target ? lp : TPoint(0, 0);
+    OnEndDrag(this, Drop ? target : nullptr, ep.X, ep.Y);
+  }
+}
 
 TControl* GetCaptureControl() {
   if (gCaptureControl) return gCaptureControl;
@@ -231,6 +336,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
   if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (gDrag.Source == this) gDrag = TDragState_();
+  if (gDrag.Target == this) gDrag.Target = nullptr;
   if (TApplication* app = Application()) app->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
@@ -250,6 +357,8 @@ void TControl::Publish(TPublisher<TControl>& P) {
       .Idents(ColorToIdentProp, IdentToColorProp);
   P.Property("Constraints", &TControl::Constraints);
   P.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+  P.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag);
+  P.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
   P.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   P.Property("Font", &TControl::Font).Stored(&TControl::IsFontStored);
   P.Property("Hint", &TControl::Hint, &TControl::SetHint);
@@ -268,6 +377,10 @@ void TControl::Publish(TPublisher<TControl>& P) {
   P.Property("OnMouseEnter", &TControl::OnMouseEnter);
   P.Property("OnMouseLeave", &TControl::OnMouseLeave);
   P.Property("OnResize", &TControl::OnResize);
+  P.Property("OnDragDrop", &TControl::OnDragDrop);
+  P.Property("OnDragOver", &TControl::OnDragOver);
+  P.Property("OnStartDrag", &TControl::OnStartDrag);
+  P.Property("OnEndDrag", &TControl::OnEndDrag);
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -281,6 +394,25 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 void TControl::WndProc(TMessage& Message) {
   UINT m = Message.Msg;
+  if (gDrag.Source == this) {
+    // A drag in progress owns the mouse and the Escape key.
+    if (m == WM_MOUSEMOVE || m == WM_LBUTTONUP) {
+      TPoint p = ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+      if (!gDrag.Started && (std::abs(p.X - gDrag.Start.X) > gDrag.Threshold ||
+                             std::abs(p.Y - gDrag.Start.Y) > gDrag.Threshold)) {
+        gDrag.Started = true;
+      }
+      if (gDrag.Started) DragTo(p);
+      if (m == WM_LBUTTONUP) {
+        EndDrag(true);
+        if (!gDrag.Source && ControlStyle.Contains(csClickEvents)) ControlState -= csClicked;
+      }
+      if (gDrag.Started || m == WM_LBUTTONUP) return;
+    } else if ((m == WM_KEYDOWN && Message.WParam == VK_ESCAPE) || m == WM_CANCELMODE) {
+      EndDrag(false);
+      return;
+    }
+  }
   if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL) {
     // The application notices which control the mouse is over.
     if (TApplication* app = Application()) app->NoteMouseMessage(this, Message);
@@ -693,7 +825,13 @@ void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
   MouseUp(Button, KeysToShiftState(M.WParam), GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
 }
 
-void TControl::WMLButtonDown(TMessage& M) { DoMouseDown(M, mbLeft, {}); }
+void TControl::WMLButtonDown(TMessage& M) {
+  if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+    BeginDrag(false);
+    return;
+  }
+  DoMouseDown(M, mbLeft, {});
+}
 
 void TControl::WMLButtonDblClk(TMessage& M) {
   DoMouseDown(M, mbLeft, TShiftState{ssDouble});

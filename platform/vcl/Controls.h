@@ -38,6 +38,35 @@ YX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 
 using TWndMethod = std::function<void(TMessage&)>;
 
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+YX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+
+// What is being dragged: the source control and where the pointer is.
+class TDragObject : public TObject {
+  YX_CLASS(TDragObject, TObject)
+ public:
+  TDragObject() = default;
+  TPoint DragPos;        // screen
+  TControl* DragTarget = nullptr;
+  bool Dropped = false;
+  bool Cancelling = false;
+};
+
+class TDragControlObject : public TDragObject {
+  YX_CLASS(TDragControlObject, TDragObject)
+ public:
+  explicit TDragControlObject(TControl* AControl = nullptr) : Control(AControl) {}
+  TControl* Control;
+};
+
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 YX_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
 
@@ -247,6 +276,25 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // ---- dragging
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode V) { FDragMode = V; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor V) { FDragCursor = V; }
+  // Starts dragging this control at once, or after the pointer moved
+  // Threshold pixels (-1: the system's drag distance).
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends the drag: drops on the target that accepts it, or cancels.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  // Asks whether Source may be dropped here at (X, Y) (client coordinates).
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
   // Sends a CM_* notification to every child (windowed controls) — see
   // TWinControl::Broadcast.
   virtual bool IsWindowed() const { return false; }
@@ -315,6 +363,8 @@ class TControl : public TComponent {
   bool FShowHint = false;
   bool FParentShowHint = true;
   TCursor FCursor = crDefault;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
   TPopupMenu* FPopupMenu = nullptr;
   std::unique_ptr<TMargins> FMargins;
   std::unique_ptr<TSizeConstraints> FConstraints;
@@ -531,6 +581,8 @@ class TCustomControl : public TWinControl {
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled);
 TWinControl* FindControl(HWND Handle);
 TCustomForm* GetParentForm(TControl* Control, bool TopForm = true);
+// The drag under way (nullptr: none).
+TDragObject* DragObject();
 // The control that holds the mouse capture (windowless controls included).
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);

@@ -10,7 +10,10 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Image32.h"
+#include "platform/vcl/Menus.h"
 
 namespace yx {
 
@@ -680,7 +683,15 @@ TApplication::~TApplication() {
   }
 }
 
-void TApplication::Initialize() { FInitialized = true; }
+void TApplication::Initialize() {
+  if (FInitialized) return;
+  FInitialized = true;
+  // Form files create these by name.
+  RegisterMenuClasses();
+  RegisterActionClasses();
+  RegisterClasses({TForm::StaticClass(), TDataModule::StaticClass(), TTimer::StaticClass(),
+                   TPanel::StaticClass(), TPaintBox32::StaticClass()});
+}
 
 LRESULT TApplication::CALLBACK_AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TApplication* app = gApplication;

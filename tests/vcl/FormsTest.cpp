@@ -476,5 +476,56 @@ TEST_F(VclForms, ChildNotificationsComeBackToTheChildAsReflectedMessages) {
   b->WindowProc = old;
 }
 
+TEST_F(VclForms, DragAndDropAsksTargetsAndDropsOnTheOneThatAccepts) {
+  TForm* f = MakeForm(300, 200);
+  TTestBox* src = Add<TTestBox>(f, u"Src", TRect(10, 10, 60, 40));
+  TTestBox* no = Add<TTestBox>(f, u"No", TRect(100, 10, 150, 40));
+  TTestBox* yes = Add<TTestBox>(f, u"Yes", TRect(200, 10, 250, 40));
+  src->SetDragMode(dmAutomatic);
+  std::vector<std::string> events;
+  no->OnDragOver = [&](TObject*, TObject*, int, int, TDragState S, bool& Accept) {
+    events.push_back("No:over" + std::to_string(int(S)));
+    Accept = false;
+  };
+  yes->OnDragOver = [&](TObject*, TObject* Source, int X, int Y, TDragState S, bool& Accept) {
+    events.push_back("Yes:over" + std::to_string(int(S)) + " " + std::to_string(X) + "," + std::to_string(Y));
+    Accept = Source == src;
+  };
+  yes->OnDragDrop = [&](TObject*, TObject* Source, int X, int Y) {
+    events.push_back(std::string("Yes:drop ") + (Source == src ? "src " : "? ") + std::to_string(X) + "," +
+                     std::to_string(Y));
+  };
+  src->OnEndDrag = [&](TObject*, TObject* Target, int, int) {
+    events.push_back(std::string("end ") + (Target == yes ? "Yes" : Target ? "?" : "none"));
+  };
+  f->Show();
+  Desk().ProcessPending();
+  // Press on the source, move over the refusing box, then the accepting one, release.
+  Desk().BeginBatch();
+  FeedMouseMove(TPoint(100 + 20, 100 + 20));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(100 + 20, 100 + 20));
+  FeedMouseMove(TPoint(100 + 120, 100 + 20));
+  FeedMouseMove(TPoint(100 + 220, 100 + 20));
+  FeedMouseButton(TPointerButton::Left, false, TPoint(100 + 225, 100 + 25));
+  Desk().EndBatch();
+  EXPECT_EQ(events, (Strings{"No:over0", "No:over1", "Yes:over0 20,10", "Yes:over2 25,15", "Yes:drop src 25,15",
+                             "end Yes"}));
+  EXPECT_FALSE(src->Dragging());
+  EXPECT_EQ(DragObject(), nullptr);
+  // Escape cancels a drag: nothing is dropped.
+  events.clear();
+  Desk().AdvanceTime(1000);
+  Desk().BeginBatch();
+  FeedMouseMove(TPoint(100 + 20, 100 + 20));
+  FeedMouseButton(TPointerButton::Left, true, TPoint(100 + 20, 100 + 20));
+  FeedMouseMove(TPoint(100 + 220, 100 + 20));
+  Desk().EndBatch();
+  EXPECT_TRUE(src->Dragging());
+  src->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(src->Dragging());
+  EXPECT_EQ(events.back(), "end none");
+  Desk().MouseUp(TPointerButton::Left, 100 + 220, 100 + 20);
+}
+
 }  // namespace
 }  // namespace yx
