@@ -510,7 +510,7 @@ void TCanvas::CreatePen() {
 
 void TCanvas::CreateBrush() {
   SelectObject(FHandle, FBrush->Handle());
-  if (FBrush->Style() == bsSolid || (FBrush->Style() != bsClear)) {
+  if (FBrush->Style() != bsClear) {  // hatched styles fill solid here
     SetBkColor(FHandle, ColorRef(FBrush->Color()));
     SetBkMode(FHandle, OPAQUE);
   } else {

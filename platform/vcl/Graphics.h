@@ -516,7 +516,6 @@ class TBitmap : public TGraphic {
   void SetHeight(int Value) override { SetSize(Width(), Value); }
   // Keeps the pixels of the common top-left part; new pixels are 0.
   void SetSize(int AWidth, int AHeight) override;
-  void SetTransparent(bool Value) override;
 
   // BMP files: loading also accepts PNG, JPEG and GIF data (any picture the
   // codecs read); saving writes a 32-bit BMP (alpha in the fourth byte).
@@ -613,6 +612,13 @@ class TPngGraphic : public TGraphic {
  private:
   TPngImage FImage;
 };
+
+// The codecs' PNG object model and bitmaps, as TPngGraphic::Assign and
+// TBitmap::Assign convert them: a bitmap whose alpha is not used
+// (afIgnored, or not pf32bit) gives an RGB picture, otherwise RGBA; a PNG
+// with transparency gives a pf32bit afDefined bitmap, otherwise afIgnored.
+void BitmapToPng(TBitmap* Src, TPngImage& Dst);
+void PngToBitmap(const TPngImage& Src, TBitmap* Dst);
 
 // JPEG pictures. The loaded bytes are kept and saved unchanged until the
 // picture changes; then it is encoded with CompressionQuality.

@@ -287,8 +287,6 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   Changed();
 }
 
-void TBitmap::SetTransparent(bool Value) { inherited::SetTransparent(Value); }
-
 TCanvas* TBitmap::Canvas() {
   if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(this);
   return FCanvas.get();
@@ -518,6 +516,19 @@ void TPngGraphic::AssignToBitmap32(TBitmap32& Dst) const {
     Dst.SetSize(0, 0);
   else
     PngToBitmap32(FImage, Dst);
+}
+
+void BitmapToPng(TBitmap* Src, TPngImage& Dst) {
+  TPngGraphic g;
+  g.Assign(Src);
+  Dst = std::move(g.Image());
+}
+
+void PngToBitmap(const TPngImage& Src, TBitmap* Dst) {
+  if (!Dst) return;
+  TPngGraphic g;
+  g.Image() = Src;
+  Dst->Assign(&g);
 }
 
 // ---------------------------------------------------------------- TJPEGImage

@@ -116,3 +116,67 @@ TEST_F(VclDialogs, PaintBoxRepaintsItsBufferOnlyWhenInvalidated) {
 
 }  // namespace
 }  // namespace yx
+
+namespace yx {
+namespace {
+
+TEST_F(VclDialogs, ImageControlPlacesItsBitmapAndPaintsLayersInOrder) {
+  auto* form = new TForm(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 200, 200);
+  auto* img = new TImage32(form);
+  img->SetParent(form);
+  img->SetBounds(0, 0, 100, 80);
+  img->SetColor(clWhite);
+  img->Bitmap()->SetSize(20, 10);
+  img->Bitmap()->Clear(0xFF0000FFu);
+  struct Case {
+    TBitmapAlign Align;
+    TScaleMode Mode;
+    TRect Expected;
+  };
+  const Case cases[] = {{baTopLeft, smNormal, TRect(0, 0, 20, 10)},
+                        {baCenter, smNormal, TRect(40, 35, 60, 45)},
+                        {baTopLeft, smStretch, TRect(0, 0, 100, 80)},
+                        {baCenter, smResize, TRect(0, 15, 100, 65)}};
+  for (auto& k : cases) {
+    img->SetBitmapAlign(k.Align);
+    img->SetScaleMode(k.Mode);
+    EXPECT_EQ(img->GetBitmapRect(), k.Expected) << int(k.Align) << "/" << int(k.Mode);
+  }
+  img->SetBitmapAlign(baTopLeft);
+  img->SetScaleMode(smNormal);
+  // Two layers: the later one paints over the earlier one.
+  auto* under = img->Layers()->Add<TBitmapLayer>();
+  under->Bitmap()->SetSize(10, 10);
+  under->Bitmap()->Clear(0xFF00FF00u);
+  under->SetLocation(TFloatRect(30, 30, 50, 50));  // stretched to 20 x 20
+  auto* over = img->Layers()->Add<TPositionedLayer>();
+  over->SetLocation(TFloatRect(40, 40, 60, 60));
+  over->SetLayerOptions(LOB_VISIBLE | LOB_MOUSE_EVENTS);
+  over->OnPaint = [&](TObject*, TBitmap32* B) { B->FillRectS(40, 40, 60, 60, 0xFFFF0000u); };
+  int layerClicks = 0;
+  over->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++layerClicks; };
+  form->Show();
+  Headless().ProcessPending();
+  TBitmap32 s;
+  Headless().CaptureScreen(s);
+  EXPECT_EQ(s.Pixel(5, 5), 0xFF0000FFu) << "the bitmap";
+  EXPECT_EQ(s.Pixel(35, 35), 0xFF00FF00u) << "the bitmap layer";
+  EXPECT_EQ(s.Pixel(45, 45), 0xFFFF0000u) << "the upper layer over it";
+  EXPECT_EQ(s.Pixel(90, 70), 0xFFFFFFFFu) << "the control's colour";
+  EXPECT_EQ(img->Layers()->FindLayerAtPos(45, 45), over);
+  EXPECT_EQ(img->Layers()->FindLayerAtPos(35, 35), nullptr) << "no mouse events on the lower one";
+  Headless().Click(45, 45);
+  EXPECT_EQ(layerClicks, 1);
+  under->SetVisible(false);
+  Headless().ProcessPending();
+  Headless().CaptureScreen(s);
+  EXPECT_EQ(s.Pixel(35, 35), 0xFFFFFFFFu);
+  delete over;
+  EXPECT_EQ(img->Layers()->Count(), 1);
+  delete form;
+}
+
+}  // namespace
+}  // namespace yx

@@ -93,6 +93,23 @@ TEST(GraphicsCanvas, PolygonAndPixels) {
   EXPECT_EQ(c->Pixels(50, 50), TColor(CLR_INVALID)) << "outside the bitmap";
 }
 
+TEST(GraphicsCanvas, FocusRectInvertsAndUndoesItself) {
+  TBitmap b(6, 6);
+  TCanvas* c = b.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(TRect(0, 0, 6, 6));
+  c->DrawFocusRect(TRect(0, 0, 6, 6));
+  int inverted = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      if (Px(b, x, y) != clWhite32) ++inverted;
+  EXPECT_GT(inverted, 0);
+  EXPECT_EQ(Px(b, 3, 3), clWhite32) << "only the frame";
+  c->DrawFocusRect(TRect(0, 0, 6, 6));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(Px(b, x, y), clWhite32) << x << "," << y;
+}
+
 TEST(GraphicsCanvas, ChangedObjectsAreSelectedAgainLazily) {
   TBitmap b(4, 1);
   TCanvas* c = b.Canvas();

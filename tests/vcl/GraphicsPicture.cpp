@@ -276,6 +276,26 @@ TEST(GraphicsPicture, PngFromBitmapFollowsTheAlphaFormat) {
   EXPECT_TRUE(SamePixels(c.Bitmap32(), b.Bitmap32()));
 }
 
+TEST(GraphicsPicture, CodecPngAndBitmapConvertBothWays) {
+  TBitmap b;
+  FillTestPixels(b.Bitmap32(), 4, 2, true);
+  b.SetAlphaFormat(afDefined);
+  TPngImage png;
+  BitmapToPng(&b, png);
+  EXPECT_EQ(png.Width(), 4);
+  EXPECT_EQ(png.Header().ColorType, COLOR_RGBALPHA);
+  TBitmap back;
+  PngToBitmap(png, &back);
+  EXPECT_EQ(back.AlphaFormat(), afDefined);
+  EXPECT_TRUE(SamePixels(back.Bitmap32(), b.Bitmap32()));
+  // An opaque picture makes an afIgnored bitmap.
+  TPngImage rgb;
+  rgb.CreateBlank(COLOR_RGB, 8, 2, 2);
+  PngToBitmap(rgb, &back);
+  EXPECT_EQ(back.AlphaFormat(), afIgnored);
+  EXPECT_EQ(back.ScanLine(1)[1], clBlack32);
+}
+
 TEST(GraphicsPicture, PngDrawsBlendedOntoACanvas) {
   TBitmap32 px(1, 1);
   px.SetPixel(0, 0, Color32(0, 0, 0, 128));
