@@ -220,7 +220,7 @@ void FreeWindow(TWnd* W) {
   W->Children.clear();
   W->Destroyed = true;
   W->Props.clear();
-  W->Surface.reset();
+  ReleaseSurface(W);
   TCore& c = Core();
   for (auto& d : c.Defers)
     for (auto& wp : d.second)
@@ -699,7 +699,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
     WindowBackend().WindowCreated(TopInfo(w));
   } else {
     if (old == &c.Desktop) {
-      w->Surface.reset();
+      ReleaseSurface(w);
       WindowBackend().WindowDestroyed(w->Handle);
     }
     np->Children.insert(np->Children.begin(), w);

@@ -67,6 +67,7 @@ struct TWnd {
 
   // Top-level windows: the retained pixels of the whole window rectangle.
   std::unique_ptr<TBitmap32> Surface;
+  std::vector<HDC> SurfaceDCs;  // window DCs handed out on it
   TRect SurfaceDirty;
 
   // Layered windows.
@@ -308,6 +309,8 @@ void ValidateCore(TWnd* W, const TRegion* Rgn /* window coords, null: all */, bo
 TWnd* FindWindowToPaint(HWND Filter);
 void PaintNow(TWnd* W, bool Children, bool EraseOnly);
 void EnsureSurface(TWnd* Top);
+// Frees the surface; DCs still held on it are detached.
+void ReleaseSurface(TWnd* Top);
 void MarkDirty(TWnd* W, const TRect& WindowRect);  // window coords of W
 void FlushPresents();
 void WindowSizeChanged(TWnd* W, const TRect& OldRect, const TRect& OldClient, UINT Flags);

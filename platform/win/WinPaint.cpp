@@ -178,11 +178,22 @@ void EnsureSurface(TWnd* Top) {
   }
   TBitmap32& s = *Top->Surface;
   if (s.Width() == w && s.Height() == h) return;
-  auto n = std::make_unique<TBitmap32>();
-  n->SetSize(w, h);
-  int cw = std::min(w, s.Width()), ch = std::min(h, s.Height());
-  for (int y = 0; y < ch; ++y) std::memcpy(n->ScanLine(y), s.ScanLine(y), size_t(cw) * sizeof(TColor32));
-  Top->Surface = std::move(n);
+  // Resized in place: DCs handed out earlier keep pointing at the surface.
+  TBitmap32 old;
+  old.Assign(s);
+  s.SetSize(w, h);
+  int cw = std::min(w, old.Width()), ch = std::min(h, old.Height());
+  for (int y = 0; y < ch; ++y) std::memcpy(s.ScanLine(y), old.ScanLine(y), size_t(cw) * sizeof(TColor32));
+}
+
+void ReleaseSurface(TWnd* Top) {
+  if (!Top->Surface) return;
+  // DCs still held on this window stop drawing instead of writing to freed
+  // pixels.
+  for (HDC dc : Top->SurfaceDCs)
+    if (IsGdiObject(dc) && dc->Surface() == Top->Surface.get()) dc->SetSurface(nullptr);
+  Top->SurfaceDCs.clear();
+  Top->Surface.reset();
 }
 
 void MarkDirty(TWnd* W, const TRect& R) {
@@ -350,6 +361,10 @@ HDC MakeWindowDC(TWnd* W, bool WholeWindow, bool ClipChildren, const TRegion* Ex
   if (!top || !top->IsTopLevel()) return nullptr;
   EnsureSurface(top);
   HDC dc = CreateSurfaceDC(top->Surface.get(), W->Handle);
+  // Forget DCs that are gone; remember this one.
+  auto& list = top->SurfaceDCs;
+  list.erase(std::remove_if(list.begin(), list.end(), [](HDC d) { return !IsGdiObject(d); }), list.end());
+  list.push_back(dc);
   TPoint o = OriginInTop(W);
   TPoint dev = WholeWindow ? o : TPoint(o.X + W->Client.Left, o.Y + W->Client.Top);
   dc->SetDeviceOrigin(dev);

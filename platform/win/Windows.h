@@ -331,7 +331,9 @@ BOOL GetUpdateRect(HWND Wnd, TRect* R, BOOL Erase);
 int GetUpdateRgn(HWND Wnd, HRGN Rgn, BOOL Erase);
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint);
 BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint);
-// The client area (clipped as the style says); 0: the whole screen.
+// The client area (clipped as the style says); 0: the whole screen. A DC
+// keeps the visible region it was made with: get a new one after the window
+// moved or changed size. A DC held past its window's end draws nothing.
 HDC GetDC(HWND Wnd);
 // The whole window, non-client area included, clipped by the window region.
 HDC GetWindowDC(HWND Wnd);

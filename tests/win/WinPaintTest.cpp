@@ -141,6 +141,24 @@ TEST_F(WinPaint, WindowAndClientDCsHaveTheirOriginsAndClips) {
   ReleaseDC(0, sdc);
 }
 
+TEST_F(WinPaint, ADCHeldAcrossAResizeOrTheWindowsEndStaysSafe) {
+  HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+  ShowWindow(h, SW_SHOWNA);
+  Desk().ProcessPending();
+  HDC dc = GetDC(h);
+  MoveWindow(h, 0, 0, 200, 100, TRUE);  // the surface grows under the DC
+  Desk().ProcessPending();
+  // It keeps the visible region it was made with (as long as it is held).
+  EXPECT_EQ(SetPixel(dc, 5, 5, 0x0000FF), 0x0000FFu) << "the DC draws on the resized window";
+  EXPECT_EQ(ScreenAt(5, 5), kRed);
+  EXPECT_EQ(SetPixel(dc, 150, 50, 0x0000FF), CLR_INVALID);
+  EXPECT_EQ(ReleaseDC(h, dc), 1);
+  HDC late = GetDC(h);
+  DestroyWindow(h);
+  EXPECT_EQ(SetPixel(late, 1, 1, 0), CLR_INVALID) << "nothing to draw on any more";
+  EXPECT_EQ(ReleaseDC(h, late), 1);
+}
+
 TEST_F(WinPaint, PrintDrawsFrameClientAndChildrenIntoAnyDC) {
   HWND h = Make(WS_OVERLAPPEDWINDOW, 10, 10, 120, 90);
   HWND c = Make(WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, h);
