@@ -150,6 +150,16 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& P) {
   P.Property("OnShow", &TCustomForm::OnShow);
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  if (Root == this || Root == nullptr) {
+    for (int i = 0; i < ComponentCount(); ++i) {
+      TComponent* c = Components(i);
+      if (!c->HasParent()) Proc(c);
+    }
+  }
+  inherited::GetChildren(Proc, Root ? Root : this);
+}
+
 void TCustomForm::CreateParams(TCreateParams& P) {
   inherited::CreateParams(P);
   P.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;

@@ -113,6 +113,9 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
   // Components read inside a form belong to the form.
   TComponent* GetChildOwner() override { return this; }
+  // Writes the components it owns that are not controls (menus, timers,
+  // action lists), then its controls.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool CanFocus() override { return true; }
   bool Showing() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;

@@ -1,5 +1,7 @@
 #include "platform/vcl/Menus.h"
 
+#include "platform/vcl/Graphics.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -234,6 +236,7 @@ void TMenuItem::Publish(TPublisher<TMenuItem>& P) {
       .Default(0)
       .Stored(&TMenuItem::IsHelpContextStored);
   P.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint).Stored(&TMenuItem::IsHintStored);
+  P.Property("Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap).Stored(&TMenuItem::HasBitmap);
   P.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex)
       .Default(-1)
       .Stored(&TMenuItem::IsImageIndexStored);
@@ -259,6 +262,24 @@ TMenuItem::~TMenuItem() {
   FActionLink.reset();
   ReleaseCommand(FCommand);
 }
+
+TBitmap* TMenuItem::Bitmap() {
+  if (!FBitmap) {
+    FBitmap = std::make_unique<TBitmap>();
+    FBitmap->OnChange = [this](TObject*) { MenuChanged(false); };
+  }
+  return FBitmap.get();
+}
+
+void TMenuItem::SetBitmap(TBitmap* Value) {
+  if (!Value) {
+    if (FBitmap) FBitmap->Assign(nullptr);
+    return;
+  }
+  Bitmap()->Assign(Value);
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
 
 TMenuItem* TMenuItem::Items(int Index) const {
   if (Index < 0 || Index >= Count()) throw EMenuError("Menu index out of range");

@@ -39,6 +39,7 @@ namespace yx {
 class TCanvas;
 class TMenu;
 class TMenuItem;
+class TBitmap;
 class TMenuActionLink;
 class TPopupMenu;
 
@@ -173,6 +174,10 @@ class TMenuItem : public TComponent {
   void SetHelpContext(THelpContext Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
+  // A picture of its own (made on first use; empty: none).
+  TBitmap* Bitmap();
+  void SetBitmap(TBitmap* Value);
+  bool HasBitmap() const;
   bool AutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool Value);
   TMenuBreak Break() const { return FBreak; }
@@ -257,6 +262,7 @@ class TMenuItem : public TComponent {
   String FHint;
   THelpContext FHelpContext = 0;
   int FImageIndex = -1;
+  std::unique_ptr<TBitmap> FBitmap;
   bool FAutoCheck = false;
   TMenuBreak FBreak = mbNone;
   TMenuItemAutoFlag FAutoHotkeys = maParent;

@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/win/backends/headless/Headless.h"
 
@@ -525,6 +526,36 @@ TEST_F(VclForms, DragAndDropAsksTargetsAndDropsOnTheOneThatAccepts) {
   EXPECT_FALSE(src->Dragging());
   EXPECT_EQ(events.back(), "end none");
   Desk().MouseUp(TPointerButton::Left, 100 + 220, 100 + 20);
+}
+
+TEST_F(VclForms, MenuItemPicturesAreStoredOnlyWhenThereIsOne) {
+  Application()->Initialize();
+  TForm* f = MakeForm();
+  f->SetName(u"Form1");
+  auto* menu = new TMainMenu(f);
+  menu->SetName(u"MainMenu1");
+  auto* plain = new TMenuItem(f);
+  plain->SetName(u"Plain1");
+  plain->SetCaption(u"Plain");
+  menu->Items()->Add(plain);
+  auto* pic = new TMenuItem(f);
+  pic->SetName(u"Pic1");
+  pic->SetCaption(u"Picture");
+  pic->Bitmap()->SetSize(4, 3);
+  menu->Items()->Add(pic);
+  std::string text = WriteComponentToText(f);
+  size_t at = text.find("object Pic1: TMenuItem");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find("Bitmap.Data", at), std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, at).find("Bitmap.Data"), std::string::npos) << "the plain item stores none";
+  TForm* g = nullptr;
+  Application()->CreateForm(g);
+  delete f;
+  ReadComponentFromText(text, g);
+  auto* pic2 = dynamic_cast<TMenuItem*>(g->FindComponent(u"Pic1"));
+  ASSERT_NE(pic2, nullptr);
+  EXPECT_EQ(pic2->Bitmap()->Width(), 4);
+  EXPECT_EQ(pic2->Bitmap()->Height(), 3);
 }
 
 }  // namespace
