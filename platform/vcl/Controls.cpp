@@ -129,6 +129,22 @@ class TControlActionLink : public TActionLink {
 
 TDragObject* DragObject() { return gDrag.Started ? gDrag.Object.get() : nullptr; }
 
+void PaintOnCanvas(TCanvas* Canvas, HDC DC, const std::function<void()>& Paint) {
+  Canvas->Lock();
+  Canvas->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    Canvas->SetHandle(nullptr);
+    Canvas->Unlock();
+    throw;
+  }
+  Canvas->SetHandle(nullptr);
+  Canvas->Unlock();
+}
+
+std::unique_ptr<TCanvas> MakeControlCanvas(TControl* Control) { return std::make_unique<TControlCanvas>(Control); }
+
 bool TControl::Dragging() const { return gDrag.Source == this && gDrag.Started; }
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
@@ -482,7 +498,7 @@ bool TControl::CanAutoSize(int& NewWidth, int& NewHeight) {
   return true;
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+void TControl::ApplySizeRules(int& AWidth, int& AHeight) {
   if (!ComponentState().Contains(csLoading)) {
     DoConstraints(AWidth, AHeight);
     if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) {
@@ -492,6 +508,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   }
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ApplySizeRules(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   TRect old = BoundsRect();
   bool sized = AWidth != FWidth || AHeight != FHeight;
@@ -1296,15 +1316,7 @@ void TWinControl::Notification(TComponent* AComponent, TOperation Operation) { i
 // ---- geometry and alignment
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (!ComponentState().Contains(csLoading)) {
-    DoConstraints(AWidth, AHeight);
-    if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) {
-      AWidth = FWidth;
-      AHeight = FHeight;
-    }
-  }
-  AWidth = std::max(AWidth, 0);
-  AHeight = std::max(AHeight, 0);
+  ApplySizeRules(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   if (FHandle) {
     // The window tells us where it ended up (WM_WINDOWPOSCHANGED).
@@ -1841,18 +1853,7 @@ void TGraphicControl::Dispatch(TMessage& M) {
 
 void TGraphicControl::WMPaint(TMessage& M) {
   if (!M.WParam) return;
-  TCanvas* c = Canvas();
-  c->Lock();
-  c->SetHandle(reinterpret_cast<HDC>(M.WParam));
-  try {
-    Paint();
-  } catch (...) {
-    c->SetHandle(nullptr);
-    c->Unlock();
-    throw;
-  }
-  c->SetHandle(nullptr);
-  c->Unlock();
+  PaintOnCanvas(Canvas(), reinterpret_cast<HDC>(M.WParam), [this] { Paint(); });
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
@@ -1864,18 +1865,7 @@ TCanvas* TCustomControl::Canvas() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  TCanvas* c = Canvas();
-  c->Lock();
-  c->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    c->SetHandle(nullptr);
-    c->Unlock();
-    throw;
-  }
-  c->SetHandle(nullptr);
-  c->Unlock();
+  PaintOnCanvas(Canvas(), DC, [this] { Paint(); });
 }
 
 }  // namespace yx

@@ -310,6 +310,8 @@ class TControl : public TComponent {
   virtual void Resize();
   virtual void ConstrainedResize(int& MinW, int& MinH, int& MaxW, int& MaxH) { (void)MinW; (void)MinH; (void)MaxW; (void)MaxH; }
   void DoConstraints(int& W, int& H);
+  // Constraints and OnCanResize applied to a size asked for.
+  void ApplySizeRules(int& AWidth, int& AHeight);
   virtual void AdjustSize();
   virtual void RequestAlign();
   virtual void VisibleChanging() {}
@@ -581,6 +583,12 @@ class TCustomControl : public TWinControl {
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled);
 TWinControl* FindControl(HWND Handle);
 TCustomForm* GetParentForm(TControl* Control, bool TopForm = true);
+// Draws with Canvas on DC for the time of Paint (the canvas is locked).
+void PaintOnCanvas(TCanvas* Canvas, HDC DC, const std::function<void()>& Paint);
+// A canvas on a control's window (a windowless one's parent, moved and
+// clipped to it), made on first use.
+std::unique_ptr<TCanvas> MakeControlCanvas(TControl* Control);
+
 // The drag under way (nullptr: none).
 TDragObject* DragObject();
 // The control that holds the mouse capture (windowless controls included).

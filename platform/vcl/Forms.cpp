@@ -434,34 +434,7 @@ void TCustomForm::Release() {
 void TCustomForm::CMRelease(TMessage&) { delete this; }
 
 TCanvas* TCustomForm::Canvas() {
-  if (!FCanvas) {
-    // The same as a custom control's canvas: the window's DC.
-    class TFormCanvas : public TCanvas {
-     public:
-      explicit TFormCanvas(TCustomForm* F) : FForm(F) {}
-      ~TFormCanvas() override { Free(); }
-      void Free() {
-        if (FDC) {
-          SetHandle(nullptr);
-          ReleaseDC(FWnd, FDC);
-          FDC = nullptr;
-        }
-      }
-
-     protected:
-      void CreateHandle() override {
-        FWnd = FForm->Handle();
-        FDC = GetDC(FWnd);
-        SetHandle(FDC);
-      }
-
-     private:
-      TCustomForm* FForm;
-      HWND FWnd = 0;
-      HDC FDC = nullptr;
-    };
-    FCanvas = std::make_unique<TFormCanvas>(this);
-  }
+  if (!FCanvas) FCanvas = MakeControlCanvas(this);
   return FCanvas.get();
 }
 
@@ -470,18 +443,7 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  TCanvas* c = Canvas();
-  c->Lock();
-  c->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    c->SetHandle(nullptr);
-    c->Unlock();
-    throw;
-  }
-  c->SetHandle(nullptr);
-  c->Unlock();
+  PaintOnCanvas(Canvas(), DC, [this] { Paint(); });
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
