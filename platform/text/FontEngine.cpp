@@ -24,6 +24,7 @@
 #include <cmath>
 #include <list>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "platform/rtl/Exceptions.h"
@@ -668,6 +669,45 @@ void ClearRegisteredFonts() {
   TEngine& e = Engine();
   e.Registered.clear();
   e.RegistrationChanged();
+}
+
+std::vector<std::u16string> ListFontFamilies() {
+  TEngine& e = Engine();
+  std::vector<std::u16string> out;
+  std::set<std::u16string> lowerInstalled;
+  if (e.Fontconfig()) {
+    FcPattern* pat = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fs = FcFontList(nullptr, pat, os);
+    for (int i = 0; fs && i < fs->nfont; ++i) {
+      FcChar8* fam = nullptr;
+      // A font may carry several family names (localised): take them all.
+      for (int k = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, k, &fam) == FcResultMatch; ++k) {
+        std::u16string f = Utf8ToUtf16(reinterpret_cast<const char*>(fam));
+        if (!f.empty() && lowerInstalled.insert(AsciiLower(f)).second) out.push_back(f);
+      }
+    }
+    if (fs) FcFontSetDestroy(fs);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+  }
+  // The usual names, where what they map to is installed.
+  static const char16_t* const kUsual[] = {u"Arial", u"Consolas", u"Courier", u"Courier New", u"Helvetica",
+                                           u"Microsoft Sans Serif", u"Microsoft YaHei", u"MS Sans Serif",
+                                           u"NSimSun", u"Segoe UI", u"SimHei", u"SimSun", u"Tahoma",
+                                           u"Times New Roman", u"Verdana", u"\u5FAE\u8F6F\u96C5\u9ED1",
+                                           u"\u5B8B\u4F53", u"\u9ED1\u4F53"};
+  for (const char16_t* name : kUsual) {
+    std::u16string lower = AsciiLower(name);
+    auto alias = AliasTable().find(lower);
+    if (alias == AliasTable().end() || !lowerInstalled.count(AsciiLower(alias->second))) continue;
+    if (lowerInstalled.insert(lower).second) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end(), [](const std::u16string& a, const std::u16string& b) {
+    std::u16string la = AsciiLower(a), lb = AsciiLower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  return out;
 }
 
 std::string MatchFontFile(const std::u16string& Family, TFontStyles Style, int* FaceIndex) {

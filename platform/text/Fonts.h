@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/gfx/Bitmap32.h"
@@ -55,6 +56,10 @@ int DrawTextFormatted(TBitmap32* Dst, const TFontData& Font, std::u16string_view
 // their results do not depend on the machine's fonts.
 void RegisterFontFile(const std::u16string& Family, TFontStyles Style, const std::string& Path, int FaceIndex = 0);
 void ClearRegisteredFonts();
+// The family names an application can ask for: the installed families and
+// the usual names that map onto them (Tahoma, Arial, 宋体...), sorted,
+// each once.
+std::vector<std::u16string> ListFontFamilies();
 // The file and face index a description resolves to ("" when none at all).
 std::string MatchFontFile(const std::u16string& Family, TFontStyles Style, int* FaceIndex = nullptr);
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/text/Fonts.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -1080,8 +1081,7 @@ TFont* TScreen::MenuFont() const { return MakeFont(FMenuFont, u"Segoe UI", 9).ge
 TFont* TScreen::IconFont() const { return MakeFont(FIconFont, u"Segoe UI", 9).get(); }
 
 const std::vector<String>& TScreen::Fonts() const {
-  if (FFonts.empty())
-    FFonts = {u"Arial", u"Courier New", u"Microsoft YaHei", u"MS Sans Serif", u"Segoe UI", u"SimSun", u"Tahoma"};
+  if (FFonts.empty()) FFonts = ListFontFamilies();
   return FFonts;
 }
 
