@@ -354,7 +354,8 @@ TControl::~TControl() {
   if (gCaptureControl == this) gCaptureControl = nullptr;
   if (gDrag.Source == this) gDrag = TDragState_();
   if (gDrag.Target == this) gDrag.Target = nullptr;
-  if (TApplication* app = Application()) app->ControlDestroyed(this);
+  // Never makes an application just to tell it.
+  if (TApplication* app = ExistingApplication()) app->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 

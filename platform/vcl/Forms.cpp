@@ -75,6 +75,8 @@ TApplication* Application() {
   return gApplication;
 }
 
+TApplication* ExistingApplication() { return gApplication; }
+
 TScreen* Screen() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;

@@ -353,6 +353,8 @@ class TScreen : public TComponent {
 
 // The process's application and screen objects (made on first use).
 TApplication* Application();
+// The application if it exists (never makes one: for destructors).
+TApplication* ExistingApplication();
 TScreen* Screen();
 // Destroys both (and every form they own); tests call it between cases.
 void DoneApplication();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Image32.h"
 #include "platform/win/backends/headless/Headless.h"
@@ -175,6 +176,23 @@ TEST_F(VclDialogs, ImageControlPlacesItsBitmapAndPaintsLayersInOrder) {
   EXPECT_EQ(s.Pixel(35, 35), 0xFFFFFFFFu);
   delete over;
   EXPECT_EQ(img->Layers()->Count(), 1);
+  delete form;
+}
+
+}  // namespace
+}  // namespace yx
+
+namespace yx {
+namespace {
+
+TEST_F(VclDialogs, DestroyingAControlAfterTheApplicationEndsMakesNoNewOne) {
+  auto* form = new TForm(nullptr);
+  auto* panel = new TPanel(nullptr);
+  panel->SetParent(form);
+  DoneApplication();
+  EXPECT_EQ(ExistingApplication(), nullptr);
+  delete panel;
+  EXPECT_EQ(ExistingApplication(), nullptr) << "a late control must not bring an application back";
   delete form;
 }
 
