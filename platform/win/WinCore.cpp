@@ -44,8 +44,11 @@ bool TWnd::IsTopLevel() const { return Parent == &Core().Desktop; }
 TWnd* Find(HWND H) {
   if (H == 0) return nullptr;
   TCore& c = Core();
+  if (H == c.LastFoundHandle) return c.LastFound->Destroyed ? nullptr : c.LastFound.get();
   auto it = c.Windows.find(H);
   if (it == c.Windows.end() || it->second->Destroyed) return nullptr;
+  c.LastFoundHandle = H;
+  c.LastFound = it->second;
   return it->second.get();
 }
 
@@ -57,6 +60,7 @@ TWnd* FindOrDesktop(HWND H) {
 PWnd Hold(TWnd* W) {
   if (!W) return nullptr;
   TCore& c = Core();
+  if (W->Handle == c.LastFoundHandle && c.LastFound.get() == W) return c.LastFound;
   auto it = c.Windows.find(W->Handle);
   return it == c.Windows.end() ? nullptr : it->second;
 }
@@ -226,6 +230,10 @@ void FreeWindow(TWnd* W) {
     for (auto& wp : d.second)
       if (wp.hwnd == W->Handle) wp.hwnd = 0;
   if (top) WindowBackend().WindowDestroyed(W->Handle);
+  if (c.LastFoundHandle == W->Handle) {
+    c.LastFoundHandle = 0;
+    c.LastFound.reset();
+  }
   c.Windows.erase(W->Handle);  // 'hold' keeps the object until we return
 }
 
@@ -909,6 +917,8 @@ void ResetWindowSystem() {
     if (all.empty()) break;
     for (HWND h : all) DestroyWindow(h);
   }
+  c.LastFoundHandle = 0;
+  c.LastFound.reset();
   c.Windows.clear();
   c.Desktop.Children.clear();
   c.MessageRoot.Children.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The window system's internal state, shared by its source files. Not part
 // of the public interface (Windows.h, WinBackend.h).
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -156,6 +157,10 @@ struct TSettings {
 
 struct TCore {
   std::unordered_map<HWND, PWnd> Windows;
+  // The last window looked up (messages mostly go to the same window in a
+  // row); cleared whenever a window leaves Windows.
+  HWND LastFoundHandle = 0;
+  PWnd LastFound;
   uintptr_t NextHandle = 0x10010;
   TWnd Desktop;      // parent of every top-level window
   TWnd MessageRoot;  // parent of message-only windows
@@ -169,6 +174,7 @@ struct TCore {
   std::condition_variable CrossDone;
   std::deque<TMsg> Posted;
   std::deque<TCrossSend*> CrossSends;
+  std::atomic<int> CrossPending{0};  // CrossSends.size(), readable without the lock
   std::deque<TRawInput> Raw;    // UI thread
   std::deque<TMsg> Cooked;      // input messages ready for retrieval
   std::deque<char16_t> CookedChars;  // VK_PACKET characters, in Cooked order

@@ -361,10 +361,10 @@ HDC MakeWindowDC(TWnd* W, bool WholeWindow, bool ClipChildren, const TRegion* Ex
   if (!top || !top->IsTopLevel()) return nullptr;
   EnsureSurface(top);
   HDC dc = CreateSurfaceDC(top->Surface.get(), W->Handle);
-  // Forget DCs that are gone; remember this one.
+  // Remembered until released (a freed DC's address may come back for a new
+  // one, so entries go when the DC is released, not when it looks gone).
   auto& list = top->SurfaceDCs;
-  list.erase(std::remove_if(list.begin(), list.end(), [](HDC d) { return !IsGdiObject(d); }), list.end());
-  list.push_back(dc);
+  if (std::find(list.begin(), list.end(), dc) == list.end()) list.push_back(dc);
   TPoint o = OriginInTop(W);
   TPoint dev = WholeWindow ? o : TPoint(o.X + W->Client.Left, o.Y + W->Client.Top);
   dc->SetDeviceOrigin(dev);
@@ -415,8 +415,19 @@ HDC GetDCEx(HWND Wnd, HRGN Clip, DWORD Flags) {
 HDC GetDC(HWND Wnd) { return GetDCEx(Wnd, nullptr, DCX_CACHE); }
 HDC GetWindowDC(HWND Wnd) { return GetDCEx(Wnd, nullptr, DCX_WINDOW | DCX_CACHE); }
 
+namespace {
+void ForgetSurfaceDC(HDC DC) {
+  if (TWnd* w = Find(DC->Owner))
+    if (TWnd* top = TopLevelOf(w)) {
+      auto& list = top->SurfaceDCs;
+      list.erase(std::remove(list.begin(), list.end(), DC), list.end());
+    }
+}
+}  // namespace
+
 int ReleaseDC(HWND Wnd, HDC DC) {
   if (!DC || GetObjectType(DC) != OBJ_DC) return 0;
+  ForgetSurfaceDC(DC);
   if (TWnd* w = Find(DC->Owner)) {
     TRect box;
     if (GetClipBox(DC, &box) != NULLREGION) {
@@ -470,6 +481,7 @@ BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint) {
   if (Paint && Paint->hdc) {
     if (w) MarkDirty(w, TRect(Paint->rcPaint.Left + w->Client.Left, Paint->rcPaint.Top + w->Client.Top,
                               Paint->rcPaint.Right + w->Client.Left, Paint->rcPaint.Bottom + w->Client.Top));
+    if (GetObjectType(Paint->hdc) == OBJ_DC) ForgetSurfaceDC(Paint->hdc);
     DeleteDC(Paint->hdc);
   }
   if (c.Caret.Exists && c.Caret.Owner == Wnd) ShowCaret(Wnd);

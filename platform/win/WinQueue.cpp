@@ -96,6 +96,8 @@ namespace {
 
 void ServeCrossSends() {
   TCore& c = Core();
+  // Most pumps find nothing here: no lock for that.
+  if (c.CrossPending.load(std::memory_order_acquire) == 0) return;
   for (;;) {
     TCrossSend* s = nullptr;
     {
@@ -103,6 +105,7 @@ void ServeCrossSends() {
       if (c.CrossSends.empty()) return;
       s = c.CrossSends.front();
       c.CrossSends.pop_front();
+      c.CrossPending.fetch_sub(1, std::memory_order_release);
     }
     LRESULT r = 0;
     ++c.InterThreadSendDepth;
@@ -166,7 +169,12 @@ bool TakePosted(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
     }
     if (WindowMatches(Filter, it->hwnd) && InRange(it->message, Min, Max)) {
       *Out = *it;
-      if (Remove) c.Posted.erase(it);
+      if (Remove) {
+        if (it == c.Posted.begin())
+          c.Posted.pop_front();  // the usual case, and much cheaper
+        else
+          c.Posted.erase(it);
+      }
       return true;
     }
     ++it;
@@ -255,6 +263,7 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     {
       std::unique_lock<std::mutex> lock(c.Mx);
       c.CrossSends.push_back(&s);
+      c.CrossPending.fetch_add(1, std::memory_order_release);
       WindowBackend().Wake();
       c.CrossDone.wait(lock, [&] { return s.Done; });
     }
