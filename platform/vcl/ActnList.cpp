@@ -264,18 +264,22 @@ void TCustomAction::SetCaption(const String& Value) {
   Change();
 }
 
+void TCustomAction::UncheckGroupSiblings() {
+  if (FGroupIndex <= 0 || !ActionList()) return;
+  std::vector<TContainedAction*> actions = ActionList()->FActions;
+  for (TContainedAction* a : actions) {
+    auto* ca = dynamic_cast<TCustomAction*>(a);
+    // A handler may have removed it meanwhile.
+    if (ca && ca != this && ca->FGroupIndex == FGroupIndex && ActionList() && ActionList()->IndexOf(ca) >= 0)
+      ca->SetChecked(false);
+  }
+}
+
 void TCustomAction::SetChecked(bool Value) {
   if (Value == FChecked) return;
   ForEachLink([&](TActionLink* l) { l->SetChecked(Value); });
   FChecked = Value;
-  if (Value && FGroupIndex > 0 && ActionList()) {
-    std::vector<TContainedAction*> actions = ActionList()->FActions;
-    for (TContainedAction* a : actions) {
-      auto* ca = dynamic_cast<TCustomAction*>(a);
-      if (ca && ca != this && ca->FGroupIndex == FGroupIndex && ActionList() && ActionList()->IndexOf(ca) >= 0)
-        ca->SetChecked(false);
-    }
-  }
+  if (Value) UncheckGroupSiblings();
   Change();
 }
 
@@ -301,14 +305,7 @@ void TCustomAction::SetGroupIndex(int Value) {
   if (Value == FGroupIndex) return;
   ForEachLink([&](TActionLink* l) { l->SetGroupIndex(Value); });
   FGroupIndex = Value;
-  if (FChecked && FGroupIndex > 0 && ActionList()) {
-    std::vector<TContainedAction*> actions = ActionList()->FActions;
-    for (TContainedAction* a : actions) {
-      auto* ca = dynamic_cast<TCustomAction*>(a);
-      if (ca && ca != this && ca->FGroupIndex == FGroupIndex && ActionList() && ActionList()->IndexOf(ca) >= 0)
-        ca->SetChecked(false);
-    }
-  }
+  if (FChecked) UncheckGroupSiblings();
   Change();
 }
 

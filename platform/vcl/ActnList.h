@@ -248,6 +248,8 @@ class TCustomAction : public TContainedAction {
   virtual bool HandleShortCut() { return Execute(); }
 
  private:
+  // Unchecks the other checked actions of its group (GroupIndex > 0).
+  void UncheckGroupSiblings();
   template <class F>
   void ForEachLink(F Fn);
   bool FAutoCheck = false;

@@ -317,7 +317,11 @@ void PaintNow(TWnd* W, bool Children, bool EraseOnly);
 void EnsureSurface(TWnd* Top);
 // Frees the surface; DCs still held on it are detached.
 void ReleaseSurface(TWnd* Top);
-void MarkDirty(TWnd* W, const TRect& WindowRect);  // window coords of W
+void MarkDirty(TWnd* W, const TRect& WindowRect);
+// Whether a pixel of a top-level window (window coordinates) shows on the
+// screen by the composition rules (alpha 0 and the colour key do not): the
+// mouse passes through pixels that do not.
+bool LayeredPixelShown(TWnd* Top, int X, int Y);  // window coords of W
 void FlushPresents();
 void WindowSizeChanged(TWnd* W, const TRect& OldRect, const TRect& OldClient, UINT Flags);
 

@@ -163,29 +163,11 @@ bool TryHit(TWnd* W, TPoint Pt, HWND* Out, int* Hit, bool SendHitTest) {
   return true;
 }
 
-// Layered pixels that let the mouse through.
+// Layered pixels that let the mouse through: what composition leaves out.
 bool ClickThrough(TWnd* T, TPoint Pt) {
   if (!(T->ExStyle & WS_EX_LAYERED)) return false;
   if (T->ExStyle & WS_EX_TRANSPARENT) return true;
-  int x = Pt.X - T->Rect.Left, y = Pt.Y - T->Rect.Top;
-  if (!T->Surface || x < 0 || y < 0 || x >= T->Surface->Width() || y >= T->Surface->Height()) return false;
-  TColor32 p = T->Surface->Pixel(x, y);
-  if (T->Ulw) {
-    if ((T->UlwFlags & ULW_ALPHA) && (p >> 24) == 0) return true;
-    if (T->UlwFlags & ULW_COLORKEY) {
-      COLORREF k = T->UlwKey;
-      TColor32 key = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
-      if ((p & 0xFFFFFF) == key) return true;
-    }
-    return false;
-  }
-  if (!T->LwaFlags) return true;  // not shown yet
-  if (T->LwaFlags & LWA_COLORKEY) {
-    COLORREF k = T->LwaKey;
-    TColor32 key = ((k & 0xFF) << 16) | (k & 0xFF00) | ((k >> 16) & 0xFF);
-    if ((p & 0xFFFFFF) == key) return true;
-  }
-  return false;
+  return !LayeredPixelShown(T, Pt.X - T->Rect.Left, Pt.Y - T->Rect.Top);
 }
 
 HWND HitTestWindowEx(TPoint Pt, int* HitCode, bool SendHitTest) {
@@ -445,6 +427,14 @@ using namespace wincore;
 
 // --- Feeding -------------------------------------------------------------------------------
 
+namespace {
+// Stamps an event with the time and queues it.
+void PushRaw(TRawInput R) {
+  R.Time = GetTickCount64();
+  Core().Raw.push_back(R);
+}
+}  // namespace
+
 void FeedMouseMove(TPoint Pt) {
   NoteThread();
   TCore& c = Core();
@@ -452,8 +442,7 @@ void FeedMouseMove(TPoint Pt) {
   TRawInput r;
   r.Kind = TRawKind::Move;
   r.Pt = Pt;
-  r.Time = GetTickCount64();
-  c.Raw.push_back(r);
+  PushRaw(r);
 }
 
 void FeedMouseButton(TPointerButton Button, bool IsDown, TPoint Pt) {
@@ -466,8 +455,7 @@ void FeedMouseButton(TPointerButton Button, bool IsDown, TPoint Pt) {
   r.Pt = Pt;
   r.Button = Button;
   r.Down = IsDown;
-  r.Time = GetTickCount64();
-  c.Raw.push_back(r);
+  PushRaw(r);
 }
 
 void FeedMouseWheel(int Delta, bool Horizontal, TPoint Pt) {
@@ -479,8 +467,7 @@ void FeedMouseWheel(int Delta, bool Horizontal, TPoint Pt) {
   r.Pt = Pt;
   r.Delta = Delta;
   r.Horizontal = Horizontal;
-  r.Time = GetTickCount64();
-  c.Raw.push_back(r);
+  PushRaw(r);
 }
 
 void FeedKey(int Vk, bool IsDown, char16_t Ch) {
@@ -494,8 +481,7 @@ void FeedKey(int Vk, bool IsDown, char16_t Ch) {
   r.Vk = Vk;
   r.Down = IsDown;
   r.Ch = Ch;
-  r.Time = GetTickCount64();
-  c.Raw.push_back(r);
+  PushRaw(r);
 }
 
 void FeedText(const String& Text) {
@@ -506,8 +492,7 @@ void FeedText(const String& Text) {
     r.Kind = TRawKind::Text;
     r.Pt = c.Cursor;
     r.Ch = ch;
-    r.Time = GetTickCount64();
-    c.Raw.push_back(r);
+    PushRaw(r);
   }
 }
 

@@ -671,10 +671,6 @@ const TBitmap32* WindowSurface(HWND Wnd) {
 
 namespace {
 
-inline TColor32 KeyColor(COLORREF K) {
-  return 0xFF000000u | ((K & 0xFF) << 16) | (K & 0xFF00) | ((K >> 16) & 0xFF);
-}
-
 // How a top-level window's pixels reach the screen.
 struct TComposeMode {
   bool Draw = true;
@@ -692,10 +688,10 @@ TComposeMode ModeOf(TWnd* W) {
         m.Premultiplied = true;
         m.Alpha = W->UlwAlpha;
       }
-      if (W->UlwFlags & ULW_COLORKEY) m.UseKey = true, m.Key = KeyColor(W->UlwKey);
+      if (W->UlwFlags & ULW_COLORKEY) m.UseKey = true, m.Key = Color32(TColor(W->UlwKey));
     } else if (W->LwaFlags) {
       if (W->LwaFlags & LWA_ALPHA) m.Alpha = W->LwaAlpha;
-      if (W->LwaFlags & LWA_COLORKEY) m.UseKey = true, m.Key = KeyColor(W->LwaKey);
+      if (W->LwaFlags & LWA_COLORKEY) m.UseKey = true, m.Key = Color32(TColor(W->LwaKey));
     } else {
       // A layered window shows nothing until it is given attributes or content.
       m.Draw = false;
@@ -739,6 +735,17 @@ void ComposeSpan(const TComposeMode& M, const TColor32* S, TColor32* D, int N) {
 }
 
 }  // namespace
+
+namespace wincore {
+bool LayeredPixelShown(TWnd* Top, int X, int Y) {
+  TComposeMode m = ModeOf(Top);
+  if (!m.Draw) return false;
+  if (!Top->Surface || X < 0 || Y < 0 || X >= Top->Surface->Width() || Y >= Top->Surface->Height()) return true;
+  TColor32 p = Top->Surface->Pixel(X, Y);
+  if (m.UseKey && (p | 0xFF000000u) == m.Key) return false;
+  return !(m.Premultiplied && (p >> 24) == 0);
+}
+}  // namespace wincore
 
 void ComposeWindowPixels(HWND Wnd, TBitmap32& Dst, TPoint DstOrigin) {
   TWnd* w = Find(Wnd);

@@ -212,7 +212,6 @@ TEST_F(WinQueue, NestedLoopsKeepTimersAndPostedMessagesFlowing) {
   PostMessage(h, WM_USER, 1, 0);
   Clear();
   uint64_t t0 = GetTickCount64();
-  SetLayeredWindowAttributes(h, 0, 255, LWA_ALPHA);  // not layered: fails, harmless
   EXPECT_TRUE(AnimateWindow(h, 200, AW_HIDE | AW_BLEND));
   EXPECT_EQ(GetTickCount64() - t0, 200u) << "the blend ran for its time on the virtual clock";
   EXPECT_FALSE(IsWindowVisible(h));
