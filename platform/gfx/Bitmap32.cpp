@@ -1,10 +1,13 @@
 #include "platform/gfx/Bitmap32.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/gfx/Resamplers.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace yx {
 
@@ -333,4 +336,39 @@ void TBitmap32::Draw(const TRect& DstRect, const TRect& SrcRect, const TBitmap32
   Changed();
 }
 
+// --- Streaming -------------------------------------------------------------
+
+void TBitmap32::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream& S) { ReadData(S); }, [this](TStream& S) { WriteData(S); }, true);
+}
+
+void TBitmap32::WriteData(TStream& Stream) const {
+  Stream.WriteUInt32(uint32_t(FWidth));
+  Stream.WriteUInt32(uint32_t(FHeight));
+  // Pixels are stored little-endian, which is their layout in memory here.
+  static_assert(std::endian::native == std::endian::little);
+  if (!Empty()) Stream.WriteBuffer(Bits(), int64_t(FWidth) * FHeight * 4);
+}
+
+void TBitmap32::ReadData(TStream& Stream) {
+  int32_t w = Stream.ReadInt32();
+  int32_t h = Stream.ReadInt32();
+  int64_t left = Stream.Size() - Stream.Position();
+  // Check the announced size against what is there before allocating, so a
+  // damaged value can neither exhaust memory nor leave a half-read picture.
+  if (w < 0 || h < 0 || (w == 0) != (h == 0) || int64_t(w) * h * 4 > left)
+    throw EReadError(u"Invalid bitmap data: " + IntToStr(w) + u" x " + IntToStr(h) + u" pixels in " +
+                     IntToStr(left) + u" bytes");
+  TBitmap32 tmp;
+  tmp.SetSize(w, h);
+  if (w > 0) Stream.ReadBuffer(tmp.Bits(), int64_t(w) * h * 4);
+  BeginUpdate();
+  SetSize(w, h);
+  if (w > 0) std::memcpy(Bits(), tmp.Bits(), size_t(w) * h * 4);
+  EndUpdate();
+  Changed();
+}
+
 }  // namespace yx
+

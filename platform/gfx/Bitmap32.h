@@ -97,6 +97,13 @@ class TBitmap32 : public TPersistent {
   // Accepts another TBitmap32; anything else goes to TPersistent.
   void Assign(TPersistent* Source) override;
   virtual void CopyPropertiesTo(TBitmap32& Dst) const;
+  // Streams the pixels as the binary value "Data": width and height as
+  // little-endian 32-bit integers, then the rows top-down, each pixel a
+  // little-endian $AARRGGBB. A value that does not hold the pixels it
+  // announces raises EReadError and leaves the bitmap unchanged.
+  void DefineProperties(TFiler* Filer) override;
+  void ReadData(TStream& Stream);
+  void WriteData(TStream& Stream) const;
 
   // Change notification: Changed fires OnChange unless updates are held.
   void BeginUpdate() { ++FUpdateCount; }

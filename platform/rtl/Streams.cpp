@@ -1,5 +1,7 @@
 #include "platform/rtl/Streams.h"
 
+#include "platform/rtl/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -126,7 +128,9 @@ void TMemoryStream::SaveToFile(const String& FileName) {
 // --- TFileStream
 
 TFileStream::TFileStream(const String& FileName, uint16_t Mode) : FFileName(FileName) {
-  std::string path = Utf16ToUtf8(FileName);
+  // Names written with "\" ("Skin\Config.xml") open like every other file
+  // function takes them.
+  std::string path = Utf16ToUtf8(NormalizePath(FileName));
   const char* how = "rb";
   if (Mode == fmCreate || (Mode & 0xFF00) == fmCreate) how = "w+b";
   else if ((Mode & 3) == fmOpenWrite || (Mode & 3) == fmOpenReadWrite) how = "r+b";

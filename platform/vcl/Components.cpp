@@ -27,6 +27,19 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+void TComponent::DefineProperties(TFiler* Filer) {
+  auto lo = [this] { return int16_t(uint32_t(FDesignInfo) & 0xFFFF); };
+  auto hi = [this] { return int16_t(uint32_t(FDesignInfo) >> 16); };
+  auto setLo = [this](int v) { FDesignInfo = int32_t((uint32_t(FDesignInfo) & 0xFFFF0000u) | (uint32_t(v) & 0xFFFF)); };
+  auto setHi = [this](int v) { FDesignInfo = int32_t((uint32_t(FDesignInfo) & 0xFFFFu) | (uint32_t(v) << 16)); };
+  Filer->DefineProperty(
+      "Left", [setLo](TReader& R) { setLo(R.ReadInteger()); }, [lo](TWriter& W) { W.WriteInteger(lo()); },
+      lo() != 0);
+  Filer->DefineProperty(
+      "Top", [setHi](TReader& R) { setHi(R.ReadInteger()); }, [hi](TWriter& W) { W.WriteInteger(hi()); },
+      hi() != 0);
+}
+
 TComponent::~TComponent() {
   Destroying();
   RemoveFreeNotifications();

@@ -84,6 +84,11 @@ class TComponent : public TPersistent {
   virtual void SetName(const String& NewName);
   intptr_t Tag() const { return FTag; }
   void SetTag(intptr_t Value) { FTag = Value; }
+  // Where a designer placed a non-visual component: Left in the low word,
+  // Top in the high word. Streamed as "Left" and "Top" when not 0.
+  int32_t DesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
+  void DefineProperties(TFiler* Filer) override;
 
   TComponentState ComponentState() const { return FComponentState; }
   // Marks this component (and, by default, everything it owns) as being
@@ -144,6 +149,7 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   String FName;
   intptr_t FTag = 0;
+  int32_t FDesignInfo = 0;
   TComponentState FComponentState;
   std::vector<TComponent*> FComponents;
   std::unordered_map<std::u16string, TComponent*> FNameIndex;  // upper-cased names of owned components

@@ -1,5 +1,6 @@
 // Forms, the application and the screen.
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 
 #include <unistd.h>
 
@@ -572,8 +573,22 @@ void TCustomForm::CMDialogKey(TMessage& M) {
 }
 
 void TDataModule::Publish(TPublisher<TDataModule>& P) {
+  P.Property("OldCreateOrder", &TDataModule::OldCreateOrder).NoDefault();
   P.Property("OnCreate", &TDataModule::OnCreate);
   P.Property("OnDestroy", &TDataModule::OnDestroy);
+}
+
+void TDataModule::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  auto def = [Filer](const char* Name, int& V) {
+    Filer->DefineProperty(
+        Name, [&V](TReader& R) { V = R.ReadInteger(); }, [&V](TWriter& W) { W.WriteInteger(V); }, V != 0);
+  };
+  def("Height", DesignSize.Y);
+  def("HorizontalOffset", DesignOffset.X);
+  def("VerticalOffset", DesignOffset.Y);
+  def("Width", DesignSize.X);
+  def("PixelsPerInch", DesignPPI);
 }
 
 // --- TApplication ---------------------------------------------------------------------

@@ -179,7 +179,14 @@ class TDataModule : public TComponent {
  public:
   explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
   static void Publish(TPublisher<TDataModule>& P);
+  // The designer's size, offsets and resolution, streamed as "Height",
+  // "HorizontalOffset", "VerticalOffset", "Width" and "PixelsPerInch".
+  void DefineProperties(TFiler* Filer) override;
   TNotifyEvent OnCreate, OnDestroy;
+  bool OldCreateOrder = false;
+  TPoint DesignSize{0, 0};
+  TPoint DesignOffset{0, 0};
+  int DesignPPI = 0;
 };
 
 // The window that shows hints: a borderless top-most popup that never

@@ -3,8 +3,34 @@
 #include <algorithm>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/TypInfo.h"
 
 namespace yx {
+
+YX_ENUM_NAMES(TDrawMode, "dmOpaque", "dmBlend", "dmCustom", "dmTransparent")
+YX_ENUM_NAMES(TCombineMode, "cmBlend", "cmMerge")
+
+void PublishBitmap32Properties() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ExtendClass(TBitmap32::StaticClass(), [](TTypeData& D) {
+    TPublisher<TBitmap32> P(D);
+    P.Property("DrawMode", &TBitmap32::DrawMode, &TBitmap32::SetDrawMode).Default(dmOpaque);
+    P.Property("CombineMode", &TBitmap32::CombineMode, &TBitmap32::SetCombineMode).Default(cmBlend);
+    P.Property("MasterAlpha", &TBitmap32::MasterAlpha, &TBitmap32::SetMasterAlpha).Default(uint8_t(255));
+    P.Property("OuterColor", &TBitmap32::OuterColor, &TBitmap32::SetOuterColor).Default(TColor32(0));
+    // The resampler is named as text; there is no String getter on the
+    // bitmap itself, so the property is described by hand.
+    TPropInfo& R = D.AddProperty("ResamplerClassName");
+    R.Kind = pkString;
+    R.Declarer = TBitmap32::StaticClass();
+    R.GetStr = [](TObject* o) { return Utf8ToUtf16(static_cast<TBitmap32*>(o)->ResamplerClassName()); };
+    R.SetStr = [](TObject* o, const String& v) {
+      static_cast<TBitmap32*>(o)->SetResamplerClassName(Utf16ToUtf8(v));
+    };
+  });
+}
 
 TCustomPaintBox32::TCustomPaintBox32(TComponent* AOwner) : TCustomControl(AOwner) {
   ControlStyle += csOpaque;

@@ -12,6 +12,12 @@
 
 namespace yx {
 
+// Makes TBitmap32's draw settings published properties (DrawMode,
+// CombineMode, MasterAlpha, OuterColor, ResamplerClassName), so that a
+// bitmap held by a component streams as "Bitmap.DrawMode"... next to its
+// "Bitmap.Data" pixels. Safe to call more than once.
+void PublishBitmap32Properties();
+
 class TCustomPaintBox32 : public TCustomControl {
   YX_CLASS(TCustomPaintBox32, TCustomControl)
  public:

@@ -1,0 +1,7 @@
+#include "yxskin/foundation/uYxFormSkinVar.h"
+
+namespace yx {
+
+THSBRec gHSB;
+
+}  // namespace yx
