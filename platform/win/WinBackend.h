@@ -102,6 +102,11 @@ void FeedKey(int Vk, bool Down, char16_t Ch = 0);
 void FeedText(const String& Text);
 // Something changed outside (a monitor was added): re-read Monitors().
 void FeedDisplayChange();
+// The desktop's window manager moved the keyboard focus: to top-level Wnd
+// (activated as SetActiveWindow does), or away from every window of this
+// process (Wnd 0: the active window is deactivated and WM_ACTIVATEAPP FALSE
+// goes out). Takes effect at once, unlike the queued input above.
+void FeedActivation(HWND Wnd);
 
 // --- Pixels of top-level windows for a backend ----------------------------------
 // The surface of a top-level window (null for others); valid until the

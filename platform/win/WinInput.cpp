@@ -564,7 +564,9 @@ SHORT VkKeyScan(char16_t Ch) {
   if (Ch == 13) return VK_RETURN;
   if (Ch == 27) return VK_ESCAPE;
   for (auto& k : kKeyChars) {
-    if (k.Vk >= VK_NUMPAD0) break;  // the keypad comes after the main keys
+    // The keypad's characters belong to the keypad keys, not to a typed
+    // character; the punctuation keys (VK_OEM_*) come after them in the table.
+    if (k.Vk >= VK_NUMPAD0 && k.Vk <= VK_DIVIDE) continue;
     if (k.Plain == Ch) return SHORT(k.Vk);
     if (k.Shifted == Ch) return SHORT(0x100 | k.Vk);
   }

@@ -303,7 +303,9 @@ BOOL SetWindowPosCore(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, U
   if (showing) W->Style |= WS_VISIBLE;
   if (hiding) W->Style &= ~WS_VISIBLE;
   if (!(flags & SWP_NOREDRAW) || showing || hiding) {
-    if (showing) {
+    // A window whose picture comes from UpdateLayeredWindow is never painted
+    // by the system: showing or moving it must not paint over that picture.
+    if (showing && !W->Ulw) {
       InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     } else if (sized || (flags & SWP_FRAMECHANGED)) {
       WindowSizeChanged(W, oldRect, oldClient, flags);
@@ -317,7 +319,7 @@ BOOL SetWindowPosCore(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, U
       if (!hiding) exposed.Subtract(TRect(newRect.Left + p->Client.Left, newRect.Top + p->Client.Top,
                                           newRect.Right + p->Client.Left, newRect.Bottom + p->Client.Top));
       if (!exposed.IsEmpty()) InvalidateCore(p, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      if (!hiding && (moved || restacked)) InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      if (!hiding && !W->Ulw && (moved || restacked)) InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
   }
   if (top) {
@@ -720,6 +722,18 @@ BOOL SetForegroundWindow(HWND Wnd) {
   if (!w) return FALSE;
   SetActiveWindow(Wnd);
   return TRUE;
+}
+
+void FeedActivation(HWND Wnd) {
+  NoteThread();
+  if (!Wnd) {
+    if (Core().Active || Core().AppActive) DeactivateAll();
+    return;
+  }
+  TWnd* w = Find(Wnd);
+  if (!w || !w->IsTopLevel() || w->MessageOnly) return;
+  if (Core().Active == w->Handle) return;
+  SetActiveWindow(Wnd);
 }
 
 HWND GetForegroundWindow() { return Core().Foreground; }

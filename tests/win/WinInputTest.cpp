@@ -408,3 +408,26 @@ TEST_F(WinInput, CaretBlinksOnTheVirtualClock) {
 
 }  // namespace
 }  // namespace yx::wintest
+
+namespace yx {
+namespace {
+
+// Typed characters map back to the key (and Shift) that makes them; the
+// punctuation keys live after the keypad in the key table.
+TEST(KeyTranslation, VkKeyScanFindsEveryUsLayoutCharacter) {
+  struct TCase {
+    char16_t Ch;
+    SHORT Expected;
+  } cases[] = {
+      {u'a', 'A'}, {u'Q', 0x100 | 'Q'}, {u'5', '5'}, {u'%', 0x100 | '5'}, {u';', VK_OEM_1},
+      {u':', 0x100 | VK_OEM_1}, {u'=', VK_OEM_PLUS}, {u',', VK_OEM_COMMA}, {u'<', 0x100 | VK_OEM_COMMA},
+      {u'-', VK_OEM_MINUS}, {u'.', VK_OEM_PERIOD}, {u'/', VK_OEM_2}, {u'?', 0x100 | VK_OEM_2},
+      {u'`', VK_OEM_3}, {u'[', VK_OEM_4}, {u'\\', VK_OEM_5}, {u']', VK_OEM_6}, {u'\'', VK_OEM_7},
+      {u'"', 0x100 | VK_OEM_7}, {u'*', 0x100 | '8'}, {u'+', 0x100 | VK_OEM_PLUS}, {u' ', VK_SPACE},
+      {u'\r', VK_RETURN}, {u'\u00E9', -1},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(VkKeyScan(c.Ch), c.Expected) << char(c.Ch);
+}
+
+}  // namespace
+}  // namespace yx
