@@ -11,6 +11,11 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Image32.h"
 
+namespace yx {
+class TForm;
+class TPanel;
+}  // namespace yx
+
 namespace yx::gallery {
 
 struct TPage {
@@ -22,6 +27,10 @@ struct TPage {
 };
 
 std::vector<TPage>& Pages();
+// Orders the pages for the list (by Order, then registration).
+void SortPages();
+// Index of the page of that name, or -1.
+int FindPage(const std::string& Name);
 
 struct TPageRegistration {
   TPageRegistration(TPage Page) { Pages().push_back(std::move(Page)); }
@@ -29,6 +38,19 @@ struct TPageRegistration {
 
 #define YX_GALLERY_PAGE(Ident, Name, Title, Order, Build) \
   static ::yx::gallery::TPageRegistration Ident{::yx::gallery::TPage{Name, Title, Order, Build}};
+
+// The gallery's main form: the page list on the left, the current page on
+// the right. Pages are built the first time they are shown.
+class TGalleryForm {
+ public:
+  TGalleryForm();
+  void Show(int Index);
+  TForm* Form = nullptr;
+  TCustomPaintBox32* Nav = nullptr;
+  TPanel* Content = nullptr;
+  std::vector<TPanel*> Hosts;
+  int Current = -1;
+};
 
 // The gallery's palette: the skin's accent and client colours.
 constexpr TColor32 kAccent = 0xFF46C4FF;      // RGB 70, 196, 255
