@@ -228,7 +228,9 @@ bool GetDPIScaledImageList(TControl* Control, TCustomImageList* ImageList, int I
 // finished picture (a skinned form, skinned controls, tab sheets and page
 // controls: see IYxBackgroundPictureSource) give a copy of it; any other
 // parent is repainted into Bmp together with the windowless siblings below
-// the control. Without a parent Bmp becomes opaque white.
+// the control, as does a control being designed or an empty R. While they
+// paint for the copy, the parent and each sibling carry csPaintCopyState in
+// their ControlState. Without a parent Bmp becomes opaque white.
 void GetParentImage(TControl* Control, TBitmap32* Bmp, TRect R);
 // The same onto a canvas (drawn at the canvas's logical origin); only a
 // skinned form supplies a ready picture. Without a parent (0, 0, width of

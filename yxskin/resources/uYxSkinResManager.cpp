@@ -5,12 +5,12 @@
 #include "platform/gfx/Filters.h"
 #include "platform/gfx/codecs/Bmp.h"
 #include "platform/gfx/codecs/ImageFile.h"
-#include "platform/gfx/codecs/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Streaming.h"
+#include "yxskin/foundation/uGR32_PNG.h"
 #include "yxskin/foundation/uYxComm.h"
 #include "yxskin/resources/uYxSkinLinkResDM.h"
 
@@ -134,18 +134,16 @@ void SetYxSvgListSupport(const TYxSvgListSupport& Support) { gSvgSupport = Suppo
 const TYxSvgListSupport& YxSvgListSupport() { return gSvgSupport; }
 
 void LoadYxSkinPictureFile(TBitmap32& Bitmap, const String& FileName) {
+  TBitmap32 tmp;
   if (UpperCase(ExtractFileExt(FileName)) == u".PNG") {
-    TPngImage png;
-    png.LoadFromFile(FileName);
-    TBitmap32 tmp;
-    png.AssignTo(tmp);
-    const uint8_t ct = png.Header().ColorType;
-    const bool alpha = ct == COLOR_GRAYSCALEALPHA || ct == COLOR_RGBALPHA || png.TransparencyMode() != ptmNone;
-    Bitmap.Assign(tmp);
-    Bitmap.SetDrawMode(alpha ? dmBlend : dmOpaque);
-    return;
+    bool alpha = false;
+    LoadPNGintoBitmap32(&tmp, FileName, alpha);
+    tmp.SetDrawMode(alpha ? dmBlend : dmOpaque);
+  } else {
+    LoadBitmap32FromFile(tmp, FileName);
   }
-  LoadBitmap32FromFile(Bitmap, FileName);
+  // Only a picture that loaded whole replaces the target.
+  Bitmap.Assign(tmp);
 }
 
 // ---------------------------------------------------------------- TYxSkinResManager
