@@ -55,20 +55,26 @@ void TNearestResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRe
   // Column map computed once: destination pixel centre -> source column,
   // in exact integer arithmetic.
   int64_t dw = DstRect.Width(), dh = DstRect.Height(), sw = SrcRect.Width(), sh = SrcRect.Height();
-  std::vector<int> cols(size_t(d.Width()));
+  // Skin drawing stretches many small pieces: keep the buffers between calls.
+  thread_local std::vector<int> cols;
+  thread_local std::vector<TColor32> row;
+  cols.resize(size_t(d.Width()));
+  row.resize(size_t(d.Width()));
   for (int x = d.Left; x < d.Right; ++x)
     cols[size_t(x - d.Left)] = SrcRect.Left + int(((2 * (x - DstRect.Left) + 1) * sw) / (2 * dw));
-  std::vector<TColor32> row(size_t(d.Width()));
   bool inside = SrcRect.Left >= 0 && SrcRect.Top >= 0 && SrcRect.Right <= Src.Width() &&
                 SrcRect.Bottom <= Src.Height();
+  int lastSy = INT32_MIN;
   for (int y = d.Top; y < d.Bottom; ++y) {
     int syi = SrcRect.Top + int(((2 * (y - DstRect.Top) + 1) * sh) / (2 * dh));
-    if (inside) {
+    // Rows stretched from one source row are gathered once.
+    if (syi != lastSy && inside) {
       const TColor32* s = Src.ScanLine(syi);
       for (size_t i = 0; i < cols.size(); ++i) row[i] = s[cols[i]];
-    } else {
+    } else if (syi != lastSy) {
       for (size_t i = 0; i < cols.size(); ++i) row[i] = GetPixel(Src, cols[i], syi);
     }
+    lastSy = syi;
     CombineRow(Src, row.data(), Dst.PixelPtr(d.Left, y), d.Width());
   }
 }
