@@ -148,12 +148,6 @@ void FreeArrayBmps(TDynYxSkinImage& Array) {
   }
 }
 
-void FreeArray9BlockBmp(TImgArray9Block& Array) {
-  for (auto& row : Array)
-    for (TYxSkinImage*& b : row) {
-      delete b;
-      b = nullptr;
-    }
-}
+void FreeArray9BlockBmp(TImgArray9Block& Array) { FreeArray9BlockImg(Array); }
 
 }  // namespace yx

@@ -26,28 +26,25 @@ void FreeDynPng(TPngArray& A) {
   A.clear();
 }
 
-void FreeArray9BlockImg(TImgArray9Block& A) {
-  for (auto& row : A)
-    for (auto*& p : row) {
-      delete p;
-      p = nullptr;
-    }
-}
-
-void FreeArray9BlockPng(TPngArray9Block& A) {
-  for (auto& row : A)
-    for (auto*& p : row) {
-      delete p;
-      p = nullptr;
-    }
-}
-
-void FreeArray3BlockPng(TPngArray3Block& A) {
-  for (auto*& p : A) {
+namespace {
+template <class T, size_t N>
+void FreeSlots(std::array<T*, N>& A) {
+  for (T*& p : A) {
     delete p;
     p = nullptr;
   }
 }
+}  // namespace
+
+void FreeArray9BlockImg(TImgArray9Block& A) {
+  for (auto& row : A) FreeSlots(row);
+}
+
+void FreeArray9BlockPng(TPngArray9Block& A) {
+  for (auto& row : A) FreeSlots(row);
+}
+
+void FreeArray3BlockPng(TPngArray3Block& A) { FreeSlots(A); }
 
 // ---------------------------------------------------------------- TPngPictures
 
