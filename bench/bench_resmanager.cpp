@@ -4,6 +4,8 @@
 //    std::map of the upper-cased keys (the cost of a plain binary search with
 //    string keys), and next to a list of 10 pictures (a lookup must not grow
 //    with the list beyond a binary search's log n).
+//  - Creating the default skin module from its embedded stored form, next
+//    to a copy of the stored form's bytes.
 //  - A control's state frame once it is cached (GetNormalImage: one copy of
 //    a 68 x 27 frame) next to a plain Assign of a bitmap of that size.
 #include <benchmark/benchmark.h>
@@ -88,6 +90,26 @@ void BM_AssignBaseline(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_AssignBaseline);
+
+// Start-up cost of the default skin: the module read from its embedded
+// stored form (text, converted to the binary form, then read), next to a
+// plain copy of the stored form's bytes.
+void BM_CreateDefaultSkinModule(benchmark::State& State) {
+  for (auto _ : State) {
+    FinalizeYxSkinResDM();
+    InitializeYxSkinResDM();
+  }
+}
+BENCHMARK(BM_CreateDefaultSkinModule)->Unit(benchmark::kMillisecond);
+
+void BM_StoredFormCopyBaseline(benchmark::State& State) {
+  std::string_view f = YxSkinResDMStoredForm();
+  for (auto _ : State) {
+    std::string copy(f);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_StoredFormCopyBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,7 +18,7 @@ void DrawPictures(TBitmap32& B, int First, int Last) {
     TYxSkinBitmapItem* item = list->GetBitmaps()->GetItem(i);
     TBitmap32* pic = item->GetBitmap();
     int zoom = pic->Width() <= 60 && pic->Height() <= 60 ? 2 : 1;
-    int w = std::max(pic->Width() * zoom, 150), h = pic->Height() * zoom + 20;
+    int w = std::max(pic->Width() * zoom, 158), h = pic->Height() * zoom + 20;
     if (x + w > B.Width() - 16) {
       x = 24;
       y += rowH + 14;
@@ -32,10 +32,13 @@ void DrawPictures(TBitmap32& B, int First, int Last) {
 }
 
 YX_GALLERY_PAGE(gPictures1, "skin-pictures", u"Skin pictures", 900, [](TWinControl* Host) {
-  AddDrawnPage(Host, [](TBitmap32& B) { DrawPictures(B, 0, 37); });
+  AddDrawnPage(Host, [](TBitmap32& B) { DrawPictures(B, 0, 22); });
 })
 YX_GALLERY_PAGE(gPictures2, "skin-pictures-2", u"Skin pictures (2)", 901, [](TWinControl* Host) {
-  AddDrawnPage(Host, [](TBitmap32& B) { DrawPictures(B, 38, 1000); });
+  AddDrawnPage(Host, [](TBitmap32& B) { DrawPictures(B, 23, 50); });
+})
+YX_GALLERY_PAGE(gPictures3, "skin-pictures-3", u"Skin pictures (3)", 902, [](TWinControl* Host) {
+  AddDrawnPage(Host, [](TBitmap32& B) { DrawPictures(B, 51, 1000); });
 })
 
 }  // namespace
