@@ -159,7 +159,10 @@ TEST(TypInfo, ClassesOfLowerLayersCanBeExtended) {
   h.FBitmap->SetDrawMode(dmBlend);
   h.FBitmap->SetMasterAlpha(128);
   std::string text = WriteComponentToText(&h);
-  EXPECT_EQ(text, "object H: TPictureHolder\n  Bitmap.DrawMode = dmBlend\n  Bitmap.MasterAlpha = 128\nend\n");
+  // The pixels follow the published values (an empty picture: 0 x 0).
+  EXPECT_EQ(text,
+            "object H: TPictureHolder\n  Bitmap.DrawMode = dmBlend\n  Bitmap.MasterAlpha = 128\n"
+            "  Bitmap.Data = {\n    0000000000000000}\nend\n");
   TPictureHolder back(nullptr);
   ReadComponentFromText(text, &back);
   EXPECT_EQ(back.FBitmap->DrawMode(), dmBlend);
