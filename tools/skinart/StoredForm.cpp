@@ -27,6 +27,11 @@ std::string BuildDefaultSkinStoredForm() {
     item->SetResID(p.ResID);
     item->SetBitmap(&p.Bitmap);
   }
+  // The skin's SVG pictures: none in the default skin, but the list is
+  // there for the resource manager to add to.
+  auto* svg = new TYxSkinSvgImageList(dm.get());
+  svg->SetName(u"YxSkinImageListSvg");
+  svg->SetDesignInfo(272 | (88 << 16));
   return WriteComponentToText(dm.get());
 }
 

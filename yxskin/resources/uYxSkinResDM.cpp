@@ -61,6 +61,7 @@ void FinalizeYxSkinResDM() {
 
 void RegisterYxSkinResDMClasses() {
   RegisterYxSkinImageListClasses();
+  RegisterYxSkinSvgImageListClasses();
   RegisterClass(TYxSkinResDM::StaticClass());
 }
 

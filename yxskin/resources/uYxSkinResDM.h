@@ -1,11 +1,11 @@
 #pragma once
-// The skin data module: the built-in default skin's bitmap list (and its SVG
-// list, once SVG pictures are part of skins), created at start-up from the
-// stored form compiled into the library.
+// The skin data module: the built-in default skin's bitmap list and SVG
+// list, created at start-up from the stored form compiled into the library.
 #include <string_view>
 
 #include "platform/vcl/Forms.h"
 #include "yxskin/resources/uYxSkinImageList.h"
+#include "yxskin/svg/uYxSkinSvgImageList.h"
 
 namespace yx {
 
@@ -18,7 +18,7 @@ class TYxSkinResDM : public TDataModule {
   TYxSkinImageList* YxSkinImageListMain = nullptr;
   // The SVG picture list of the skin; absent (null) in a module whose stored
   // form has none.
-  TComponent* YxSkinImageListSvg = nullptr;
+  TYxSkinSvgImageList* YxSkinImageListSvg = nullptr;
 };
 
 // The single instance (null before start-up and after shut-down).

@@ -13,6 +13,7 @@
 #include "yxskin/foundation/uGR32_PNG.h"
 #include "yxskin/foundation/uYxComm.h"
 #include "yxskin/resources/uYxSkinLinkResDM.h"
+#include "yxskin/svg/uYxSkinSvgLib.h"
 
 namespace yx {
 
@@ -25,7 +26,6 @@ const String kBackupSuffix = u"_$Bak$";
 const String kDesignTimeResFile = u"YxSkinDesignTimeRes.tmp";
 
 std::unique_ptr<TYxSkinResManager> gManager;
-TYxSvgListSupport gSvgSupport;
 
 String ResKey(const String& ResID) { return UpperCase(Trim(ResID)); }
 
@@ -130,9 +130,6 @@ int64_t GetYxSkinImageBytes(TBitmap32* Image) {
   return s.Size();
 }
 
-void SetYxSvgListSupport(const TYxSvgListSupport& Support) { gSvgSupport = Support; }
-const TYxSvgListSupport& YxSvgListSupport() { return gSvgSupport; }
-
 void LoadYxSkinPictureFile(TBitmap32& Bitmap, const String& FileName) {
   TBitmap32 tmp;
   if (UpperCase(ExtractFileExt(FileName)) == u".PNG") {
@@ -161,7 +158,7 @@ TYxSkinResManager::~TYxSkinResManager() = default;
 void TYxSkinResManager::BindToModule() {
   FImageList = GetYxSkinResDM_YxSkinImageListMain();
   if (FImageList) FImageList->EnableCacheMode();
-  FSvgImageList = GetYxSkinResDM_YxSkinSvgImageListMain();
+  FSvgImageList = dynamic_cast<TYxSkinSvgImageList*>(GetYxSkinResDM_YxSkinSvgImageListMain());
   FResIdx->Clear();
 }
 
@@ -203,8 +200,10 @@ int TYxSkinResManager::IndexOfFileName_RunTime(const String& FileName) {
 }
 
 int TYxSkinResManager::IndexOfSvgRes(const TYxResID& ResID) {
-  if (!FSvgImageList || !gSvgSupport.IndexOf) return -1;
-  return gSvgSupport.IndexOf(FSvgImageList, ResID);
+  // The first item of the identifier wins, as a search from the start
+  // would find it; the list keeps a hashed index for that.
+  if (!FSvgImageList) return -1;
+  return FSvgImageList->GetImages()->IndexOfResID(ResID, true);
 }
 
 int TYxSkinResManager::AddRunTime(const String& Key, TYxSkinImage* Image) {
@@ -220,14 +219,14 @@ int TYxSkinResManager::AddRunTime(const String& Key, TYxSkinImage* Image) {
 TYxSkinImage* TYxSkinResManager::LoadRunTimeFile(const String& Key, const String& FileName) {
   TYxSkinImage img;
   if (UpperCase(ExtractFileExt(FileName)) == u".SVG") {
-    if (!gSvgSupport.RasteriseFile)
-      throw EInvalidGraphic(u"SVG pictures are not supported by this build: " + FileName);
-    gSvgSupport.RasteriseFile(FileName, img);
+    SvgFileToYxSkinImage(FileName, &img, 1.0f);
   } else {
     LoadYxSkinPictureFile(img, FileName);
   }
   int i = AddRunTime(Key, &img);
-  return FRunTimeImageList->GetBitmap(i);
+  TYxSkinImage* result = FRunTimeImageList->GetBitmap(i);
+  result->IsFromSVG = img.IsFromSVG;
+  return result;
 }
 
 TYxSkinImage* TYxSkinResManager::GetImageByFileName(const String& FileName) {
@@ -242,20 +241,23 @@ TYxSkinImage* TYxSkinResManager::GetImageByFileName(const String& FileName) {
 
 TYxSkinImage* TYxSkinResManager::GetImageByNameSvg(const TYxResID& ResID, bool UseDPIImage) {
   (void)UseDPIImage;
-  if (Trim(ResID).empty() || !FSvgImageList || !gSvgSupport.IndexOf || !gSvgSupport.Rasterise) return nullptr;
-  int idx = gSvgSupport.IndexOf(FSvgImageList, ResID);
+  if (Trim(ResID).empty() || !FSvgImageList) return nullptr;
+  int idx = IndexOfSvgRes(ResID);
   if (idx < 0) return nullptr;
-  String key = GetDPIScaleResID(ResID);
+  const String key = GetDPIScaleResID(ResID);
   int i = IndexOfFileName_RunTime(key);
   if (i >= 0) return FRunTimeImageList->GetBitmap(i);
+  const TYxSvgBrush* brush = FSvgImageList->GetImages()->GetItem(idx)->GetSVGData();
   TYxSkinImage img;
-  if (!gSvgSupport.Rasterise(FSvgImageList, idx, img, 1.0)) return nullptr;
+  // An item with nothing to draw (no source, no element) yields no picture,
+  // so it does not hide a bitmap of the same identifier.
+  if (!SvgBrushToYxSkinImage(brush, &img, 1.0f, 1.0f)) return nullptr;
   if (AppIsHighDPIMode()) {
     double s = GetDPIScaleValue(nullptr);
-    if (s > 1.0) gSvgSupport.Rasterise(FSvgImageList, idx, img, s);
+    if (s > 1.0) SvgBrushToYxSkinImage(brush, &img, float(s), 1.0f);
   }
-  img.IsFromSVG = true;
   i = AddRunTime(key, &img);
+  FSvgRunKeys.insert(ResKey(key));
   TYxSkinImage* result = FRunTimeImageList->GetBitmap(i);
   result->IsFromSVG = true;
   return result;
@@ -314,8 +316,10 @@ int TYxSkinResManager::AddRes(const String& AImageFileName, const TYxResID& ResI
 }
 
 int TYxSkinResManager::AddSvgRes(const String& SvgData, const TYxResID& ResID, const String& Description) {
-  if (!FSvgImageList || !gSvgSupport.Add) return -1;
-  int i = gSvgSupport.Add(FSvgImageList, SvgData, ResID, Description);
+  if (!FSvgImageList) return -1;
+  TYxSvgBrush brush;
+  brush.SetSource(SvgData);
+  int i = FSvgImageList->AddSvg(ResID, &brush, Description);
   DoImageChanged();
   return i;
 }
@@ -347,8 +351,14 @@ int TYxSkinResManager::ReplaceSvgRes(const TYxResID& DestResID, const String& AS
   (void)NewResID;
   (void)NewDescription;
   int i = IndexOfSvgRes(DestResID);
-  if (i < 0 || !gSvgSupport.ReplaceSource) return -1;
-  gSvgSupport.ReplaceSource(FSvgImageList, i, ReadUTF8File(ASvgFileName));
+  if (i < 0) return -1;
+  TYxSkinSvgImageItem* item = FSvgImageList->GetImages()->GetItem(i);
+  // Through the item, so that the list hears of it; a file that cannot be
+  // read leaves the item as it was.
+  TYxSvgBrush brush;
+  brush.Assign(item->GetSVGData());
+  brush.SetSource(ReadUTF8File(ASvgFileName));
+  item->SetSVGData(&brush);
   DoImageChanged();
   return i;
 }
@@ -365,8 +375,8 @@ void TYxSkinResManager::Delete(const TYxResID& ResID) {
 
 void TYxSkinResManager::DeleteSvg(const TYxResID& ResID) {
   int i = IndexOfSvgRes(ResID);
-  if (i >= 0 && gSvgSupport.Delete) {
-    gSvgSupport.Delete(FSvgImageList, i);
+  if (i >= 0) {
+    FSvgImageList->GetImages()->Delete(i);
     DoImageChanged();
     return;
   }
@@ -376,8 +386,20 @@ void TYxSkinResManager::DeleteSvg(const TYxResID& ResID) {
 void TYxSkinResManager::RemoveResID_RunTime(const TYxResID& ResID) {
   int i = IndexOfFileName_RunTime(ResID);
   if (i < 0) return;
+  FSvgRunKeys.erase(ResKey(FRunTimeImageList->GetBitmaps()->GetItem(i)->GetResID()));
   FRunTimeImageList->GetBitmaps()->Delete(i);
   DoImageChanged();
+}
+
+void TYxSkinResManager::DropSvgRasters() {
+  if (FSvgRunKeys.empty()) return;
+  TYxSkinBitmapCollection* items = FRunTimeImageList->GetBitmaps();
+  items->BeginUpdate();
+  for (int i = items->Count() - 1; i >= 0; --i)
+    if (FSvgRunKeys.count(ResKey(items->GetItem(i)->GetResID()))) items->Delete(i);
+  items->EndUpdate();
+  FSvgRunKeys.clear();
+  FRunIdx->Clear();
 }
 
 void TYxSkinResManager::BackupImageByID(const TYxResID& ResID) {
@@ -468,13 +490,18 @@ void TYxSkinResManager::Refresh(const String& RunTimeResFileName) {
   }
   std::string svg = ExtractListBlock(lines, u"object YxSkinImageListSvg: TYxSkinSvgImageList",
                                      "    Left = 351\n    Top = 39\n  end\n");
-  if (!svg.empty() && FSvgImageList) ReadListFromText(FSvgImageList, svg);
+  if (!svg.empty() && FSvgImageList) {
+    FSvgImageList->GetImages()->Clear();
+    ReadListFromText(FSvgImageList, svg);
+    DropSvgRasters();
+  }
   ++gResVersion;
 }
 
 void TYxSkinResManager::Reload() {
   ReloadYxSkinResDM();
   BindToModule();
+  DropSvgRasters();
   ++gResVersion;
 }
 
@@ -491,9 +518,11 @@ void TYxSkinResManager::SetImageList(TYxSkinImageList* Value) {
   ++gResVersion;
 }
 
-void TYxSkinResManager::SetSvgImageList(TComponent* Value) {
-  if (Value && FSvgImageList && Value != FSvgImageList && gSvgSupport.AssignItems)
-    gSvgSupport.AssignItems(FSvgImageList, Value);
+void TYxSkinResManager::SetSvgImageList(TYxSkinSvgImageList* Value) {
+  if (!Value || !FSvgImageList || Value == FSvgImageList) return;
+  FSvgImageList->SetImages(Value->GetImages());
+  DropSvgRasters();
+  ++gResVersion;
 }
 
 TYxSkinResManager* TYxSkinResManagerObj() {

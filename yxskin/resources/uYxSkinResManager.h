@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Persistent.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/resources/uYxSkinImageList.h"
+#include "yxskin/svg/uYxSkinSvgImageList.h"
 
 namespace yx {
-
-class TComponent;
 
 using TOnGetImageEvent = std::function<void(TObject* Sender, const String& ResID, TYxSkinImage*& Image)>;
 
@@ -49,29 +49,6 @@ TRect FloatRectToRect(const TFloatRect& R);
 }
 // Bytes the picture takes as a bitmap file.
 int64_t GetYxSkinImageBytes(TBitmap32* Image);
-
-// What the manager needs from the SVG picture list of a skin. The SVG unit
-// installs it; without it (or without an SVG list in the skin) every SVG
-// step of the manager finds nothing and does nothing.
-struct TYxSvgListSupport {
-  // Index of the first item whose trimmed, upper-cased identifier equals
-  // that of ResID, or -1.
-  std::function<int(TComponent* List, const String& ResID)> IndexOf;
-  std::function<int(TComponent* List)> Count;
-  // Rasterises item Index at Scale into Image (IsFromSVG set).
-  std::function<bool(TComponent* List, int Index, TYxSkinImage& Image, double Scale)> Rasterise;
-  // Rasterises an SVG file at scale 1 into Image; raises for an unreadable file.
-  std::function<void(const String& FileName, TYxSkinImage& Image)> RasteriseFile;
-  // Adds an item; returns its index.
-  std::function<int(TComponent* List, const String& SvgData, const String& ResID, const String& Description)>
-      Add;
-  std::function<void(TComponent* List, int Index, const String& SvgData)> ReplaceSource;
-  std::function<void(TComponent* List, int Index)> Delete;
-  // Replaces the items of Dest by those of Source.
-  std::function<void(TComponent* Dest, TComponent* Source)> AssignItems;
-};
-void SetYxSvgListSupport(const TYxSvgListSupport& Support);
-const TYxSvgListSupport& YxSvgListSupport();
 
 class TYxSkinResManager : public TPersistent {
   YX_CLASS(TYxSkinResManager, TPersistent)
@@ -128,8 +105,10 @@ class TYxSkinResManager : public TPersistent {
   TYxSkinImageList* GetRunTimeImageList() const { return FRunTimeImageList.get(); }
   TYxSkinImageList* GetImageList() const { return FImageList; }
   void SetImageList(TYxSkinImageList* Value);
-  TComponent* GetSvgImageList() const { return FSvgImageList; }
-  void SetSvgImageList(TComponent* Value);
+  TYxSkinSvgImageList* GetSvgImageList() const { return FSvgImageList; }
+  // Takes over the items of Value; the pictures rasterised from the old
+  // items are dropped and gResVersion advances.
+  void SetSvgImageList(TYxSkinSvgImageList* Value);
   TOnGetImageEvent OnGetImage;
 
  private:
@@ -137,10 +116,16 @@ class TYxSkinResManager : public TPersistent {
   void BindToModule();
   TYxSkinImage* LoadRunTimeFile(const String& Key, const String& FileName);
   int AddRunTime(const String& Key, TYxSkinImage* Image);
+  // Removes the run-time pictures rasterised from the SVG list (their
+  // items may have changed); the caller advances gResVersion.
+  void DropSvgRasters();
 
   TYxSkinImageList* FImageList = nullptr;
   std::unique_ptr<TYxSkinImageList> FRunTimeImageList;
-  TComponent* FSvgImageList = nullptr;
+  TYxSkinSvgImageList* FSvgImageList = nullptr;
+  // Keys (trimmed, upper-cased) of the run-time entries rasterised from the
+  // SVG list.
+  std::unordered_set<String> FSvgRunKeys;
   bool FDesigning = false;
   std::unique_ptr<TStringList> FResIdx;
   std::unique_ptr<TStringList> FRunIdx;

@@ -189,7 +189,12 @@ TEST(SkinResDM, TheModuleComesFromTheStoredFormAndReloads) {
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->Name(), u"YxSkinImageListMain");
   EXPECT_EQ(main->DesignInfo(), 136 | (88 << 16));
-  EXPECT_EQ(GetYxSkinResDM_YxSkinSvgImageListMain(), nullptr);
+  // The skin's SVG list is there, empty, for SVG pictures to be added to.
+  ASSERT_NE(dm->YxSkinImageListSvg, nullptr);
+  EXPECT_EQ(GetYxSkinResDM_YxSkinSvgImageListMain(), dm->YxSkinImageListSvg);
+  EXPECT_EQ(dm->YxSkinImageListSvg->Name(), u"YxSkinImageListSvg");
+  EXPECT_EQ(dm->YxSkinImageListSvg->DesignInfo(), 272 | (88 << 16));
+  EXPECT_EQ(dm->YxSkinImageListSvg->GetImages()->Count(), 0);
 
   ReloadYxSkinResDM();
   EXPECT_NE(GetYxSkinResDM_YxSkinImageListMain(), nullptr);

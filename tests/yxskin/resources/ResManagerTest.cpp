@@ -66,31 +66,32 @@ TEST_F(ResManager, LookupIgnoresCaseAndBlanksAndMissesCallTheEvent) {
 }
 
 TEST_F(ResManager, TheIndexRepairsItselfAndTheNewestDuplicateWins) {
-  AddPicture(u"A", 1, 1, 1);
-  AddPicture(u"B", 2, 2, 2);
+  // The skin's own pictures come first: work with the returned indexes.
+  int first = AddPicture(u"A", 1, 1, 1);
+  int b = AddPicture(u"B", 2, 2, 2);
   int second = AddPicture(u"a", 3, 3, 3);  // same key as "A"
   EXPECT_EQ(Manager->IndexOfRes(u"A"), second);
   // Renamed in place without a count change: not found under the new name
   // until the index notices a mismatch.
-  Manager->GetImageList()->GetBitmaps()->GetItem(1)->SetResID(u"Renamed");
+  Manager->GetImageList()->GetBitmaps()->GetItem(b)->SetResID(u"Renamed");
   EXPECT_EQ(Manager->IndexOfRes(u"Renamed"), -1);
   // Asking for the old name finds the stale entry, sees the mismatch and
   // rebuilds: the old name is gone, the new one found.
   EXPECT_EQ(Manager->IndexOfRes(u"B"), -1);
-  EXPECT_EQ(Manager->IndexOfRes(u"Renamed"), 1);
+  EXPECT_EQ(Manager->IndexOfRes(u"Renamed"), b);
   // A rebuilt index still prefers the highest item index among duplicates.
-  Manager->GetImageList()->GetBitmaps()->GetItem(0)->SetResID(u"x");
-  Manager->GetImageList()->GetBitmaps()->GetItem(0)->SetResID(u"A");
+  Manager->GetImageList()->GetBitmaps()->GetItem(first)->SetResID(u"x");
+  Manager->GetImageList()->GetBitmaps()->GetItem(first)->SetResID(u"A");
   EXPECT_EQ(Manager->IndexOfRes(u"a"), second);
 }
 
 TEST_F(ResManager, DeletingAndReplacingAdvanceTheVersion) {
-  AddPicture(u"P", 4, 4);
+  int p = AddPicture(u"P", 4, 4);
   int v = gResVersion;
   auto b = Pattern(2, 2, 9);
   EXPECT_EQ(Manager->ReplaceRes(u"Missing", b.get()), -1);
   EXPECT_EQ(gResVersion, v);
-  EXPECT_EQ(Manager->ReplaceRes(u"p", b.get()), 0);
+  EXPECT_EQ(Manager->ReplaceRes(u"p", b.get()), p);
   EXPECT_EQ(gResVersion, v + 1);
   EXPECT_EQ(Manager->GetImageByName(u"P", true)->Width(), 2);
   Manager->Delete(u"P");
@@ -198,9 +199,6 @@ TEST_F(ResManagerFiles, AddResFromAFileNamesItAfterTheFile) {
   ASSERT_GE(i, 0);
   EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->GetItem(i)->GetResID(), u"Star.File");
   EXPECT_EQ(Manager->GetImageByName(u"star.file", true)->Width(), 4);
-  // No SVG list in the skin: SVG operations do nothing.
-  EXPECT_EQ(Manager->AddSvgRes(u"<svg/>", u"S", String()), -1);
-  EXPECT_EQ(Manager->IndexOfSvgRes(u"S"), -1);
 }
 
 TEST_F(ResManager, GreyscaleKeepsABackupAndRestoreBringsColoursBack) {
@@ -237,6 +235,7 @@ TEST_F(ResManagerFiles, DesignTimeFileRoundTripsTheLists) {
   }
   fs::create_directories(Dir / "inst");
   EXPECT_EQ(TYxSkinResManager::InstallFolder(), Utf8ToUtf16((Dir / "inst").string()) + u"/");
+  const int base = Manager->GetImageList()->GetBitmaps()->Count();
   AddPicture(u"First", 3, 2, 1);
   AddPicture(u"Second", 1, 1, 2);
   Manager->ResetDefaultData();
@@ -252,14 +251,14 @@ TEST_F(ResManagerFiles, DesignTimeFileRoundTripsTheLists) {
   EXPECT_EQ(gResVersion, v + 1);
   ASSERT_NE(Manager->GetImageByName(u"First", true), nullptr);
   EXPECT_EQ(Manager->GetImageByName(u"First", true)->ScanLine(1)[2], 0xFF010102u);
-  EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->Count(), 2);
+  EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->Count(), base + 2);
   EXPECT_EQ(Manager->GetImageList()->DesignInfo(), 151 | (39 << 16));
 
   // A file without a main list block reads nothing but still counts as a change.
   WriteUTF8File(u"object YxSkinImageListSvg: TYxSkinSvgImageList\n  Images = <>\nend\n",
                 Utf8ToUtf16((Dir / "other.tmp").string()));
   Manager->Refresh(Utf8ToUtf16((Dir / "other.tmp").string()));
-  EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->Count(), 2);
+  EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->Count(), base + 2);
 
   // A missing file that cannot be created is reported as the spec'd message.
   try {
