@@ -1054,6 +1054,9 @@ void TWinControl::CreateWnd() {
     if (FParent) p.WndParent = FParent->Handle();
     if (!p.WndParent) throw EInvalidOperation(Format(u"Control '{}' has no parent window", {Name()}));
   }
+  // Asking for the parent's window (above, or in CreateParams) makes the
+  // parent's children's windows, this one's included: never make a second.
+  if (FHandle) return;
   FDefWndProc = p.WindowClass.lpfnWndProc ? p.WindowClass.lpfnWndProc : DefWindowProc;
   WNDCLASS existing;
   if (!GetClassInfo(0, p.WinClassName.c_str(), &existing)) {

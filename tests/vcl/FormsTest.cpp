@@ -558,5 +558,21 @@ TEST_F(VclForms, MenuItemPicturesAreStoredOnlyWhenThereIsOne) {
   EXPECT_EQ(pic2->Bitmap()->Height(), 3);
 }
 
+// Asking a child for its window before its parent has one makes the parent's
+// window, which makes the child's: the child must not make a second one.
+TEST_F(VclForms, AChildAskedFirstGetsOneWindow) {
+  TForm* f = MakeForm();
+  auto* box = Add<TTestBox>(f, u"Box", TRect(10, 10, 60, 40));
+  EXPECT_FALSE(f->HandleAllocated());
+  HWND h = box->Handle();
+  ASSERT_NE(h, HWND(0));
+  EXPECT_TRUE(f->HandleAllocated());
+  EXPECT_EQ(GetParent(h), f->Handle());
+  int children = 0;
+  for (HWND c = GetWindow(f->Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++children;
+  EXPECT_EQ(children, 1);
+  delete f;  // destroying the form must not meet a stray window
+}
+
 }  // namespace
 }  // namespace yx
