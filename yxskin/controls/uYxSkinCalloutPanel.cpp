@@ -138,16 +138,9 @@ void TYxSkinCalloutPanel::Publish(TPublisher<TYxSkinCalloutPanel>& P) {
   P.Property("CalloutLength", &C::CalloutLength, &C::SetCalloutLength).Default(11);
   P.Property("CalloutPosition", &C::CalloutPosition, &C::SetCalloutPosition).Default(cpTop);
   P.Property("CalloutOffset", &C::CalloutOffset, &C::SetCalloutOffset).Default(0);
-  // Declared with the panel's default, so a callout's 255 is always written.
-  P.Property("Alpha", &C::Alpha, &C::SetAlpha).Default(uint8_t(192));
-  P.Property("BorderAlpha", &C::BorderAlpha, &C::SetBorderAlpha).Default(uint8_t(255));
-  P.Property("BorderSides", &C::BorderSides, &C::SetBorderSides).Default(TSides{sdLeft, sdTop, sdRight, sdBottom});
-  P.Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Default(TColor(0xD9CBBA));
-  P.Property("CaptionVisible", &C::CaptionVisible, &C::SetCaptionVisible).Default(false);
-  P.Property("BackgroundFillType", &C::BackgroundFillType, &C::SetBackgroundFillType).Default(ftNormal);
-  P.Property("BackgroundImage", &C::BackgroundImage, &C::SetBackgroundImage);
-  P.Property("BackgroundOffsetX", &C::BackgroundOffsetX, &C::SetBackgroundOffsetX).Default(0);
-  P.Property("BackgroundOffsetY", &C::BackgroundOffsetY, &C::SetBackgroundOffsetY).Default(0);
+  // The panel look keeps the panel's Alpha default (192), so a callout's 255
+  // is always written.
+  PublishPanelLook(P);
   P.Property("DoubleBorder", &C::DoubleBorder, &C::SetDoubleBorder).Default(true);
   P.Property("OnCustomDraw", &C::OnCustomDraw);
 }

@@ -188,15 +188,7 @@ void TYxSkinCustomPanel::DoFillGradientColor(TBitmap32* B) {
 
 void TYxSkinPanel::Publish(TPublisher<TYxSkinPanel>& P) {
   using C = TYxSkinCustomPanel;
-  P.Property("Alpha", &C::Alpha, &C::SetAlpha).Default(uint8_t(192));
-  P.Property("BorderAlpha", &C::BorderAlpha, &C::SetBorderAlpha).Default(uint8_t(255));
-  P.Property("BorderSides", &C::BorderSides, &C::SetBorderSides).Default(TSides{sdLeft, sdTop, sdRight, sdBottom});
-  P.Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Default(TColor(0xD9CBBA));
-  P.Property("CaptionVisible", &C::CaptionVisible, &C::SetCaptionVisible).Default(false);
-  P.Property("BackgroundFillType", &C::BackgroundFillType, &C::SetBackgroundFillType).Default(ftNormal);
-  P.Property("BackgroundImage", &C::BackgroundImage, &C::SetBackgroundImage);
-  P.Property("BackgroundOffsetX", &C::BackgroundOffsetX, &C::SetBackgroundOffsetX).Default(0);
-  P.Property("BackgroundOffsetY", &C::BackgroundOffsetY, &C::SetBackgroundOffsetY).Default(0);
+  PublishPanelLook(P);
   P.Property("GradientDirection", &C::GradientDirection, &C::SetGradientDirection).Default(gdVertical);
   P.Property("GradientAlign", &C::GradientAlign, &C::SetGradientAlign).Default(TGradientAlign::gaCenter);
   P.Property("GradientSize", &C::GradientSize, &C::SetGradientSize).Default(60);

@@ -13,6 +13,21 @@ namespace yx {
 class TYxSkinCustomPanel : public TYxSkinCustomControl {
   YX_CLASS(TYxSkinCustomPanel, TYxSkinCustomControl)
  public:
+  // The border, transparency and background properties every published
+  // panel shares, in their stream order.
+  template <class T>
+  static void PublishPanelLook(TPublisher<T>& P) {
+    using C = TYxSkinCustomPanel;
+  P.Property("Alpha", &C::Alpha, &C::SetAlpha).Default(uint8_t(192));
+  P.Property("BorderAlpha", &C::BorderAlpha, &C::SetBorderAlpha).Default(uint8_t(255));
+  P.Property("BorderSides", &C::BorderSides, &C::SetBorderSides).Default(TSides{sdLeft, sdTop, sdRight, sdBottom});
+  P.Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Default(TColor(0xD9CBBA));
+  P.Property("CaptionVisible", &C::CaptionVisible, &C::SetCaptionVisible).Default(false);
+  P.Property("BackgroundFillType", &C::BackgroundFillType, &C::SetBackgroundFillType).Default(ftNormal);
+  P.Property("BackgroundImage", &C::BackgroundImage, &C::SetBackgroundImage);
+  P.Property("BackgroundOffsetX", &C::BackgroundOffsetX, &C::SetBackgroundOffsetX).Default(0);
+  P.Property("BackgroundOffsetY", &C::BackgroundOffsetY, &C::SetBackgroundOffsetY).Default(0);
+  }
   explicit TYxSkinCustomPanel(TComponent* AOwner);
 
   TSides BorderSides() const { return FBorderSides; }

@@ -132,13 +132,11 @@ int64_t GetYxSkinImageBytes(TBitmap32* Image) {
 
 void LoadYxSkinPictureFile(TBitmap32& Bitmap, const String& FileName) {
   TBitmap32 tmp;
-  if (UpperCase(ExtractFileExt(FileName)) == u".PNG") {
-    bool alpha = false;
-    LoadPNGintoBitmap32(&tmp, FileName, alpha);
-    tmp.SetDrawMode(alpha ? dmBlend : dmOpaque);
-  } else {
+  // PNG files choose dmBlend or dmOpaque by whether they carry transparency.
+  if (UpperCase(ExtractFileExt(FileName)) == u".PNG")
+    LoadPNGintoBitmap32(&tmp, FileName);
+  else
     LoadBitmap32FromFile(tmp, FileName);
-  }
   // Only a picture that loaded whole replaces the target.
   Bitmap.Assign(tmp);
 }

@@ -136,35 +136,7 @@ TEST_F(ResManagerSvg, IndexOfSvgResFindsTheFirstItemWithoutCaseAndBlanks) {
   EXPECT_EQ(Manager->GetSvgImageList()->GetImages()->GetItem(2)->GetResID(), u" STAR ");
 }
 
-class ResManagerSvgFiles : public TSkinWorld {
- protected:
-  void SetUp() override {
-    TSkinWorld::SetUp();
-    Dir = fs::temp_directory_path() / ("yxresmgrsvg-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir / "icons");
-    OldCwd = fs::current_path();
-    fs::current_path(Dir);
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) OldXdg = old, HadXdg = true;
-    setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    fs::current_path(OldCwd);
-    if (HadXdg)
-      setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(Dir);
-    TSkinWorld::TearDown();
-  }
-  String Write(const std::string& Rel, const String& Text) {
-    String f = Utf8ToUtf16((Dir / Rel).string());
-    WriteUTF8File(Text, f);
-    return f;
-  }
-  fs::path Dir, OldCwd;
-  std::string OldXdg;
-  bool HadXdg = false;
+class ResManagerSvgFiles : public TSkinFilesWorld {
 };
 
 TEST_F(ResManagerSvgFiles, ReplaceSvgResKeepsTheCachedRasterUntilTheCallerRemovesIt) {

@@ -101,36 +101,14 @@ TEST_F(ResManager, DeletingAndReplacingAdvanceTheVersion) {
   EXPECT_EQ(gResVersion, v + 2);
 }
 
-class ResManagerFiles : public TSkinWorld {
+class ResManagerFiles : public TSkinFilesWorld {
  protected:
-  void SetUp() override {
-    TSkinWorld::SetUp();
-    Dir = fs::temp_directory_path() / ("yxresmgr-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir / "icons");
-    OldCwd = fs::current_path();
-    fs::current_path(Dir);
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) OldXdg = old, HadXdg = true;
-    setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    fs::current_path(OldCwd);
-    if (HadXdg)
-      setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(Dir);
-    TSkinWorld::TearDown();
-  }
   void WritePng(const std::string& Rel, int W, int H, TColor32 C) {
     TBitmap32 b;
     b.SetSize(W, H);
     b.Clear(C);
     SavePngToFile(b, Utf8ToUtf16((Dir / Rel).string()));
   }
-  fs::path Dir, OldCwd;
-  std::string OldXdg;
-  bool HadXdg = false;
 };
 
 TEST_F(ResManagerFiles, AFilePathIsLoadedOnceAndBeatsTheLists) {
@@ -260,7 +238,8 @@ TEST_F(ResManagerFiles, DesignTimeFileRoundTripsTheLists) {
   Manager->Refresh(Utf8ToUtf16((Dir / "other.tmp").string()));
   EXPECT_EQ(Manager->GetImageList()->GetBitmaps()->Count(), base + 2);
 
-  // A missing file that cannot be created is reported as the spec'd message.
+  // A missing file that cannot be created is reported as missing, with the
+  // message users know, not as the write error behind it.
   try {
     Manager->Refresh(Utf8ToUtf16((Dir / "no-such-dir" / "x.tmp").string()));
     FAIL() << "no exception";

@@ -4,9 +4,15 @@
 // again afterwards, with gResVersion where it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/gfx/Bitmap32.h"
+#include "platform/rtl/Files.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/resources/uYxSkinLinkResDM.h"
 #include "yxskin/resources/uYxSkinResManager.h"
@@ -38,6 +44,41 @@ class TSkinWorld : public ::testing::Test {
     return Manager->AddRes(Pattern(W, H, Seed).get(), ResID, String());
   }
   TYxSkinResManager* Manager = nullptr;
+};
+
+// The same, run in a private temporary folder that is also the settings
+// store's home, so that tests can write picture and resource files and the
+// installation folder's setting without touching the user's.
+class TSkinFilesWorld : public TSkinWorld {
+ protected:
+  void SetUp() override {
+    TSkinWorld::SetUp();
+    Dir = std::filesystem::temp_directory_path() / ("yxskinfiles-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir / "icons");
+    OldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(Dir);
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) OldXdg = old, HadXdg = true;
+    setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(OldCwd);
+    if (HadXdg)
+      setenv("XDG_CONFIG_HOME", OldXdg.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(Dir);
+    TSkinWorld::TearDown();
+  }
+  // Writes Text as UTF-8 to a file below Dir; returns its full name.
+  String Write(const std::string& Rel, const String& Text) {
+    String f = Utf8ToUtf16((Dir / Rel).string());
+    WriteUTF8File(Text, f);
+    return f;
+  }
+  std::filesystem::path Dir, OldCwd;
+  std::string OldXdg;
+  bool HadXdg = false;
 };
 
 }  // namespace yx
