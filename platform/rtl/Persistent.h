@@ -22,6 +22,7 @@ namespace yx {
 class TStream;
 class TReader;
 class TWriter;
+class TPersistent;
 
 using TReaderProc = std::function<void(TReader& Reader)>;
 using TWriterProc = std::function<void(TWriter& Writer)>;
@@ -38,6 +39,13 @@ class TFiler {
   // value ({hex} in the text form); ReadData gets them back positioned at 0.
   virtual void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
                                     const TStreamProc& WriteData, bool HasData) = 0;
+  // While a descendant is written against its ancestor: the ancestor's
+  // counterpart of the object being written, so that DefineProperties can
+  // leave out data equal to the inherited one. nullptr otherwise.
+  TPersistent* Ancestor() const { return FAncestor; }
+
+ protected:
+  TPersistent* FAncestor = nullptr;
 };
 
 class TPersistent : public TObject {

@@ -1218,6 +1218,13 @@ void TWinControl::Dispatch(TMessage& M) {
     case CM_EXIT: CMExit(M); break;
     case CM_INVALIDATE: CMInvalidate(M); break;
     case CM_TEXTCHANGED: CMTextChangedW(M); break;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+    case CM_FOCUSCHANGED:
+      // Dialog keys, accelerators and focus changes reach every control of
+      // the window tree (default and cancel buttons, accelerator owners).
+      Broadcast(M);
+      break;
     case WM_SETTEXT:
       inherited::Dispatch(M);
       if (FHandle) M.Result = CallWindowProc(FDefWndProc, FHandle, WM_SETTEXT, 0, LPARAM(FText.c_str()));

@@ -568,8 +568,7 @@ void TCustomForm::CMDialogKey(TMessage& M) {
   }
   // Enter, Escape and accelerators: the controls decide (default and
   // cancel buttons answer them).
-  Broadcast(M);
-  if (M.Result == 0) inherited::Dispatch(M);
+  inherited::Dispatch(M);
 }
 
 void TDataModule::Publish(TPublisher<TDataModule>& P) {

@@ -404,7 +404,13 @@ void TBrush::Changed() {
 
 HBRUSH TBrush::Handle() {
   if (FStyle == bsClear) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  if (!FHandle) FHandle = CreateSolidBrush(ColorRef(FColor));
+  if (!FHandle) {
+    // bsHorizontal .. bsDiagCross follow the hatch styles' order.
+    if (FStyle >= bsHorizontal)
+      FHandle = CreateHatchBrush(int(FStyle) - int(bsHorizontal), ColorRef(FColor));
+    else
+      FHandle = CreateSolidBrush(ColorRef(FColor));
+  }
   return FHandle;
 }
 
@@ -510,7 +516,9 @@ void TCanvas::CreatePen() {
 
 void TCanvas::CreateBrush() {
   SelectObject(FHandle, FBrush->Handle());
-  if (FBrush->Style() != bsClear) {  // hatched styles fill solid here
+  // A hatch leaves its gaps alone: only a solid brush draws an opaque
+  // background (text cells, hatch gaps).
+  if (FBrush->Style() == bsSolid) {
     SetBkColor(FHandle, ColorRef(FBrush->Color()));
     SetBkMode(FHandle, OPAQUE);
   } else {

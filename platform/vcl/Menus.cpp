@@ -1,6 +1,7 @@
 #include "platform/vcl/Menus.h"
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 
 #include <algorithm>
 #include <exception>
@@ -241,6 +242,7 @@ void TMenuItem::Publish(TPublisher<TMenuItem>& P) {
       .Default(-1)
       .Stored(&TMenuItem::IsImageIndexStored);
   P.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
+  P.Property("SubMenuImages", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages);
   P.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
       .Default(0)
       .Stored(&TMenuItem::IsShortCutStored);
@@ -260,7 +262,36 @@ TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
   while (!FItems.empty()) delete FItems.back();
   FActionLink.reset();
+  FSubMenuImagesLink.reset();
   ReleaseCommand(FCommand);
+}
+
+void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
+  if (Value == FSubMenuImages) return;
+  if (FSubMenuImages) {
+    FSubMenuImages->UnRegisterChanges(FSubMenuImagesLink.get());
+    FSubMenuImages->RemoveFreeNotification(this);
+  }
+  FSubMenuImages = Value;
+  if (Value) {
+    if (!FSubMenuImagesLink) {
+      FSubMenuImagesLink = std::make_unique<TChangeLink>();
+      FSubMenuImagesLink->OnChange = [this](TObject* Sender) { SubMenuImagesChanged(Sender); };
+    }
+    Value->RegisterChanges(FSubMenuImagesLink.get());
+    Value->FreeNotification(this);
+  }
+  MenuChanged(true);
+}
+
+void TMenuItem::SubMenuImagesChanged(TObject*) { MenuChanged(true); }
+
+TCustomImageList* TMenuItem::GetImageList() const {
+  for (const TMenuItem* p = FParent; p; p = p->FParent) {
+    if (p->FSubMenuImages) return p->FSubMenuImages;
+    if (p->FMenu) return p->FMenu->Images();
+  }
+  return nullptr;
 }
 
 TBitmap* TMenuItem::Bitmap() {
@@ -531,6 +562,11 @@ void TMenuItem::InitiateActions() {
 
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FSubMenuImages) {
+    // The list is going: its links are being cleared already.
+    FSubMenuImages = nullptr;
+    MenuChanged(true);
+  }
   if (Operation != opRemove || !FActionLink) return;
   // The action clears its links before the removal reaches us, so a link
   // without an action is the sign that our action has gone.
@@ -683,6 +719,7 @@ void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
 void TMenu::Publish(TPublisher<TMenu>& P) {
   P.Property("AutoHotkeys", &TMenu::AutoHotkeys, &TMenu::SetAutoHotkeys).Default(maAutomatic);
   P.Property("AutoLineReduction", &TMenu::AutoLineReduction, &TMenu::SetAutoLineReduction).Default(maAutomatic);
+  P.Property("Images", &TMenu::Images, &TMenu::SetImages);
   P.Property("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
   P.Property("OnChange", &TMenu::OnChange);
 }
@@ -701,6 +738,37 @@ TMenu::~TMenu() {
   FItems->OnChange = nullptr;
   delete FItems;
   FItems = nullptr;
+  FImageChangeLink.reset();
+}
+
+void TMenu::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
+  FImages = Value;
+  if (Value) {
+    if (!FImageChangeLink) {
+      FImageChangeLink = std::make_unique<TChangeLink>();
+      FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
+    }
+    Value->RegisterChanges(FImageChangeLink.get());
+    Value->FreeNotification(this);
+  }
+  MenuChanged(this, nullptr, true);
+}
+
+void TMenu::ImageListChange(TObject* Sender) {
+  if (Sender == FImages) MenuChanged(this, nullptr, true);
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    MenuChanged(this, nullptr, true);
+  }
 }
 
 void TMenu::SetOwnerDraw(bool Value) {

@@ -42,6 +42,8 @@ class TMenuItem;
 class TBitmap;
 class TMenuActionLink;
 class TPopupMenu;
+class TCustomImageList;
+class TChangeLink;
 
 YX_DECLARE_EXCEPTION(EMenuError, Exception)
 
@@ -178,6 +180,12 @@ class TMenuItem : public TComponent {
   TBitmap* Bitmap();
   void SetBitmap(TBitmap* Value);
   bool HasBitmap() const;
+  // The pictures of this item's sub-items; without them the sub-items take
+  // the list of the nearest parent that has one, then the menu's Images.
+  TCustomImageList* SubMenuImages() const { return FSubMenuImages; }
+  void SetSubMenuImages(TCustomImageList* Value);
+  // The list this item's ImageIndex refers to (nullptr when none applies).
+  TCustomImageList* GetImageList() const;
   bool AutoCheck() const { return FAutoCheck; }
   void SetAutoCheck(bool Value);
   TMenuBreak Break() const { return FBreak; }
@@ -231,6 +239,7 @@ class TMenuItem : public TComponent {
   void SubItemChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
   void TurnSiblingsOff();
   void VerifyGroupIndex(int Position, int Value);
+  void SubMenuImagesChanged(TObject* Sender);
 
  private:
   friend class TMenu;
@@ -250,6 +259,8 @@ class TMenuItem : public TComponent {
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on a menu's root item
+  TCustomImageList* FSubMenuImages = nullptr;
+  std::unique_ptr<TChangeLink> FSubMenuImagesLink;
   int FCommand = 0;
   String FCaption;
   TShortCut FShortCut = 0;
@@ -324,6 +335,10 @@ class TMenu : public TComponent {
   void SetAutoHotkeys(TMenuAutoFlag Value);
   TMenuAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
   void SetAutoLineReduction(TMenuAutoFlag Value);
+  // The pictures the items' ImageIndex refers to; a change of the list is
+  // reported as a change of the whole menu (OnChange with Rebuild).
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
 
   // The item (at any depth) whose Command or ShortCut is Value; fkHandle
   // finds nothing (items have no window-system handles).
@@ -345,10 +360,14 @@ class TMenu : public TComponent {
  protected:
   // Called for every change of the items; fires OnChange.
   virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual void ImageListChange(TObject* Sender);
 
  private:
   friend class TMenuItem;
   TMenuItem* FItems = nullptr;
+  TCustomImageList* FImages = nullptr;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FOwnerDraw = false;
   TMenuAutoFlag FAutoHotkeys = maAutomatic;
   TMenuAutoFlag FAutoLineReduction = maAutomatic;

@@ -62,6 +62,7 @@ TStock& Stock() {
 void AdoptBrush(TDC::TState& S, HBRUSH B) {
   S.Brush = B;
   S.BrushColor = B->IsNull() ? std::nullopt : std::optional<TColor32>(Color32(TColor(B->Color())) | 0xFF000000u);
+  S.BrushHatch = B->IsNull() ? -1 : B->Hatch();
 }
 void AdoptPen(TDC::TState& S, HPEN P) {
   S.Pen = P;
@@ -98,6 +99,11 @@ TGdiBitmap::~TGdiBitmap() {
 }
 
 HBRUSH CreateSolidBrush(COLORREF Color) { return new TGdiBrush(Color & 0x00FFFFFFu); }
+
+HBRUSH CreateHatchBrush(int Hatch, COLORREF Color) {
+  if (Hatch < HS_HORIZONTAL || Hatch > HS_DIAGCROSS) return nullptr;
+  return new TGdiBrush(Color & 0x00FFFFFFu, TGdiBrush::THatch{Hatch});
+}
 
 HBRUSH GetSysColorBrush(int Index) {
   if (Index < 0 || Index >= 31) return nullptr;
@@ -491,6 +497,14 @@ COLORREF GetTextColor(HDC DC) {
   TDC* dc = LiveDC(DC);
   return dc ? dc->State().TextColor : CLR_INVALID;
 }
+BOOL SetBrushOrgEx(HDC DC, int X, int Y, TPoint* Old) {
+  TDC* dc = LiveDC(DC);
+  if (!dc) return FALSE;
+  if (Old) *Old = dc->State().BrushOrg;
+  dc->State().BrushOrg = TPoint(Clamp(X), Clamp(Y));
+  return TRUE;
+}
+
 COLORREF SetBkColor(HDC DC, COLORREF C) {
   TDC* dc = LiveDC(DC);
   if (!dc) return CLR_INVALID;

@@ -111,14 +111,21 @@ class TGdiBrush : public TGdiObject {
   using inherited = TGdiObject;
   // Null: the hollow brush (fills nothing).
   TGdiBrush(std::optional<COLORREF> Color, bool Stock = false) : FColor(Color), FStock(Stock) {}
+  // A hatched brush: Style is one of the HS_ styles.
+  struct THatch {
+    int Style;
+  };
+  TGdiBrush(COLORREF Color, THatch Hatch) : FColor(Color), FStock(false), FHatch(Hatch.Style) {}
   int ObjectType() const override { return OBJ_BRUSH; }
   bool IsStockObject() const override { return FStock; }
   bool IsNull() const { return !FColor.has_value(); }
   COLORREF Color() const { return FColor.value_or(0); }
+  int Hatch() const { return FHatch; }  // -1 for a solid brush
 
  private:
   std::optional<COLORREF> FColor;
   bool FStock;
+  int FHatch = -1;
 };
 using HBRUSH = TGdiBrush*;
 
@@ -223,6 +230,8 @@ class TDC : public TGdiObject {
     // Attribute copies of the selected objects, so that deleting a selected
     // object never leaves the DC with a dangling pointer.
     std::optional<TColor32> BrushColor;  // opaque; empty for the hollow brush
+    int BrushHatch = -1;                 // HS_ style of a hatched brush, else -1
+    TPoint BrushOrg;                     // where the hatch pattern starts (device)
     int PenStyle = PS_SOLID, PenWidth = 1;
     COLORREF PenColor = 0;
     TFontData FontData;
@@ -281,6 +290,12 @@ HBITMAP CreateBitmap32(int Width, int Height, void** Bits);
 TBitmap32* BitmapSurface(HBITMAP B);
 
 HBRUSH CreateSolidBrush(COLORREF Color);
+// Hatch styles: lines of the brush colour every 8 pixels; the gaps take the
+// background colour in OPAQUE mode and stay untouched in TRANSPARENT mode.
+constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4,
+              HS_DIAGCROSS = 5;
+HBRUSH CreateHatchBrush(int Hatch, COLORREF Color);
+BOOL SetBrushOrgEx(HDC DC, int X, int Y, TPoint* Old);
 // A stock brush of the system colour Index (never freed).
 HBRUSH GetSysColorBrush(int Index);
 HPEN CreatePen(int Style, int Width, COLORREF Color);

@@ -39,10 +39,12 @@ TPoint ToSurface(const TTarget& T, TPoint P) {
 
 TColor32 Opaque(COLORREF C) { return Color32(TColor(C)) | 0xFF000000u; }
 
-bool ResolveBrush(HBRUSH B, std::optional<TColor32>& Color) {
+bool ResolveBrush(HBRUSH B, std::optional<TColor32>& Color, int* Hatch) {
+  if (Hatch) *Hatch = -1;
   if (IsGdiObject(B)) {
     if (B->ObjectType() != OBJ_BRUSH) return false;
     Color = B->IsNull() ? std::nullopt : std::optional<TColor32>(Opaque(B->Color()));
+    if (Hatch && !B->IsNull()) *Hatch = B->Hatch();
     return true;
   }
   // (HBRUSH)(COLOR_xxx + 1) names a system colour.
@@ -138,6 +140,52 @@ void PaintRegion(const TTarget& T, const TRegion& Area, TColor32 C, int Rop2) {
   }
   if (Rop2 == R2_NOP) return;
   ApplyToRegion(T, Area, [&](TColor32 d) { return Mix(Rop2, C, d); });
+}
+
+bool HatchBit(int Hatch, int X, int Y) {
+  X &= 7;
+  Y &= 7;
+  switch (Hatch) {
+    case HS_HORIZONTAL: return Y == 0;
+    case HS_VERTICAL: return X == 0;
+    case HS_FDIAGONAL: return X == Y;
+    case HS_BDIAGONAL: return X == 7 - Y;
+    case HS_CROSS: return X == 0 || Y == 0;
+    case HS_DIAGCROSS: return X == Y || X == 7 - Y;
+    default: return true;
+  }
+}
+
+TPoint HatchOrigin(const TTarget& T) {
+  // The pattern is anchored in device coordinates (the viewport does not
+  // move it), shifted by the DC's brush origin.
+  const TDC::TState& s = T.DC->State();
+  return TPoint(T.O.X - s.Viewport.X + s.BrushOrg.X, T.O.Y - s.Viewport.Y + s.BrushOrg.Y);
+}
+
+void PaintBrushRegion(const TTarget& T, const TRegion& Area, TColor32 C, int Hatch, int Rop2) {
+  if (Hatch < 0) {
+    PaintRegion(T, Area, C, Rop2);
+    return;
+  }
+  if (Rop2 == R2_NOP) return;
+  const TDC::TState& s = T.DC->State();
+  std::optional<TColor32> back;
+  if (s.BkMode == OPAQUE) back = Opaque(s.BkColor);
+  const TPoint o = HatchOrigin(T);
+  TRegion r;
+  r.Assign(Area);
+  r.CombineWith(*T.Clip, RGN_AND);
+  for (const TRect& q : r.Rects())
+    for (int y = q.Top; y < q.Bottom; ++y) {
+      TColor32* row = T.S->ScanLine(y);
+      for (int x = q.Left; x < q.Right; ++x) {
+        const bool line = HatchBit(Hatch, x - o.X, y - o.Y);
+        if (!line && !back) continue;
+        const TColor32 p = line ? C : *back;
+        row[x] = Rop2 == R2_COPYPEN ? p : Mix(Rop2, p, row[x]);
+      }
+    }
 }
 
 }  // namespace yx::gdi
@@ -286,13 +334,13 @@ bool Drawable(const TTarget& T) { return T.S && !T.Clip->IsEmpty(); }
 void FillAndOutline(const TTarget& T, TRegion& Shape, bool Outline) {
   const TDC::TState& s = T.DC->State();
   if (!Outline) {
-    if (s.BrushColor) PaintRegion(T, Shape, *s.BrushColor, s.Rop2);
+    if (s.BrushColor) PaintBrushRegion(T, Shape, *s.BrushColor, s.BrushHatch, s.Rop2);
     return;
   }
   TRegion inner;
   inner.Assign(Shape);
   ErodeRegion(inner, s.PenWidth, s.PenWidth);
-  if (s.BrushColor) PaintRegion(T, inner, *s.BrushColor, s.Rop2);
+  if (s.BrushColor) PaintBrushRegion(T, inner, *s.BrushColor, s.BrushHatch, s.Rop2);
   Shape.CombineWith(inner, RGN_DIFF);
   PaintRegion(T, Shape, Opaque(s.PenColor), s.Rop2);
 }
@@ -337,8 +385,14 @@ bool GetSource(HDC Src, const TTarget& Dst, TSource& Out) {
 int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   TTarget t;
   std::optional<TColor32> c;
-  if (!R || !GetTarget(DC, t) || !ResolveBrush(Brush, c)) return 0;
+  int hatch;
+  if (!R || !GetTarget(DC, t) || !ResolveBrush(Brush, c, &hatch)) return 0;
   if (!c || !Drawable(t)) return 1;
+  if (hatch >= 0) {
+    const TRect sr = ToSurface(t, R->Left, R->Top, R->Right, R->Bottom);
+    if (!sr.IsEmpty()) PaintBrushRegion(t, TRegion(sr), *c, hatch, R2_COPYPEN);
+    return 1;
+  }
   TColor32 v = *c;
   ForSpans(t, ToSurface(t, R->Left, R->Top, R->Right, R->Bottom),
            [&](TColor32* row, int x0, int x1, int) { std::fill(row + x0, row + x1, v); });
@@ -397,6 +451,22 @@ BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop) {
   int64_t x0 = X, x1 = int64_t(X) + W, y0 = Y, y1 = int64_t(Y) + H;
   TRect r = Ordered(TRect(Clamp(x0 + t.O.X), Clamp(y0 + t.O.Y), Clamp(x1 + t.O.X), Clamp(y1 + t.O.Y)));
   TColor32 pc = p.value_or(0);
+  const int hatch = t.DC->State().BrushHatch;
+  if (hatch >= 0 && RopUsesPattern(code)) {
+    // The gaps of a hatch take the background colour, or stay as they are
+    // in transparent mode.
+    const TDC::TState& s = t.DC->State();
+    const bool opaque = s.BkMode == OPAQUE;
+    const TColor32 bk = Opaque(s.BkColor);
+    const TPoint o = HatchOrigin(t);
+    ForSpans(t, r, [&](TColor32* row, int a, int b, int y) {
+      for (int x = a; x < b; ++x) {
+        const bool line = HatchBit(hatch, x - o.X, y - o.Y);
+        if (line || opaque) row[x] = Rop3(code, line ? pc : bk, 0, row[x]);
+      }
+    });
+    return TRUE;
+  }
   ForSpans(t, r, [&](TColor32* row, int a, int b, int) {
     if (code == 0xF0) {
       std::fill(row + a, row + b, pc);
@@ -701,7 +771,7 @@ BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
   const TDC::TState& s = t.DC->State();
   if (s.BrushColor) {
     auto fill = Own(CreatePolygonRgn(pts.data(), Count, s.PolyFillMode));
-    if (fill) PaintRegion(t, *fill, *s.BrushColor, s.Rop2);
+    if (fill) PaintBrushRegion(t, *fill, *s.BrushColor, s.BrushHatch, s.Rop2);
   }
   PenPolyline(t, pts, true);
   return TRUE;
@@ -712,10 +782,11 @@ BOOL Polygon(HDC DC, const TPoint* Points, int Count) {
 BOOL FillRgn(HDC DC, HRGN Rgn, HBRUSH Brush) {
   TTarget t;
   std::optional<TColor32> c;
-  if (!GetTarget(DC, t) || !ResolveBrush(Brush, c)) return FALSE;
+  int hatch;
+  if (!GetTarget(DC, t) || !ResolveBrush(Brush, c, &hatch)) return FALSE;
   auto r = SurfaceRegion(t, Rgn);
   if (!r) return FALSE;
-  if (c && Drawable(t)) FillRegionColor(t, *r, *c);
+  if (c && Drawable(t)) PaintBrushRegion(t, *r, *c, hatch, R2_COPYPEN);
   return TRUE;
 }
 
@@ -725,7 +796,7 @@ BOOL PaintRgn(HDC DC, HRGN Rgn) {
   auto r = SurfaceRegion(t, Rgn);
   if (!r) return FALSE;
   const TDC::TState& s = t.DC->State();
-  if (s.BrushColor && Drawable(t)) PaintRegion(t, *r, *s.BrushColor, s.Rop2);
+  if (s.BrushColor && Drawable(t)) PaintBrushRegion(t, *r, *s.BrushColor, s.BrushHatch, s.Rop2);
   return TRUE;
 }
 

@@ -44,6 +44,28 @@ TEST(GraphicsCanvas, FillRectAndFrameRectUseTheBrush) {
   EXPECT_EQ(Px(b, 8, 8), 0u) << "a frame leaves the inside alone";
 }
 
+TEST(GraphicsCanvas, HatchedBrushesDrawLinesAndLeaveTheGaps) {
+  // A hatched canvas brush draws its lines in the brush colour and leaves
+  // what lies between them; going back to bsSolid fills again.
+  TBitmap b(16, 16);
+  TCanvas* c = b.Canvas();
+  c->Brush()->SetColor(clRed);
+  c->Brush()->SetStyle(bsCross);
+  c->FillRect(TRect(0, 0, 16, 16));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(Px(b, x, y), (x % 8 == 0 || y % 8 == 0) ? clRed32 : 0u) << x << "," << y;
+  c->Brush()->SetStyle(bsVertical);
+  c->Brush()->SetColor(clBlue);
+  c->FillRect(TRect(0, 0, 16, 16));
+  EXPECT_EQ(Px(b, 8, 3), clBlue32);
+  EXPECT_EQ(Px(b, 3, 8), clRed32) << "the earlier horizontal line shows through the gap";
+  EXPECT_EQ(Px(b, 3, 3), 0u);
+  c->Brush()->SetStyle(bsSolid);
+  c->FillRect(TRect(0, 0, 16, 16));
+  EXPECT_EQ(Px(b, 3, 3), clBlue32);
+}
+
 TEST(GraphicsCanvas, ShapesAreOutlinedWithThePenAndFilledWithTheBrush) {
   TBitmap b(20, 20);
   TCanvas* c = b.Canvas();

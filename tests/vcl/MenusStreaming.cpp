@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
 
@@ -265,6 +266,107 @@ TEST_F(MenusStreaming, AnItemThatLeavesItsActionValuesStoresThem) {
                       "      end\n"),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+}  // namespace yx
+
+namespace yx {
+namespace {
+
+// Menus take their pictures from image lists: the menu's Images, or the
+// SubMenuImages of the nearest parent item that has a list.
+class MenusImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterMenuClasses();
+    RegisterClass<TImageList>();
+  }
+};
+
+TEST_F(MenusImages, ItemsFindTheListOfTheNearestParentThenTheMenu) {
+  TComponent owner(nullptr);
+  auto* big = new TImageList(&owner);
+  auto* small = new TImageList(&owner);
+  auto* menu = new TPopupMenu(&owner);
+  auto* file = new TMenuItem(&owner);
+  auto* recent = new TMenuItem(&owner);
+  auto* doc = new TMenuItem(&owner);
+  menu->Items()->Add(file);
+  file->Add(recent);
+  recent->Add(doc);
+  EXPECT_EQ(file->GetImageList(), nullptr);
+  EXPECT_EQ(menu->Items()->GetImageList(), nullptr) << "the root item has no picture of its own";
+  menu->SetImages(big);
+  EXPECT_EQ(file->GetImageList(), big);
+  EXPECT_EQ(doc->GetImageList(), big);
+  file->SetSubMenuImages(small);
+  EXPECT_EQ(file->GetImageList(), big);
+  EXPECT_EQ(recent->GetImageList(), small);
+  EXPECT_EQ(doc->GetImageList(), small) << "the nearest parent with a list wins";
+  // Freeing a list clears every reference to it.
+  delete small;
+  EXPECT_EQ(file->SubMenuImages(), nullptr);
+  EXPECT_EQ(doc->GetImageList(), big);
+  delete big;
+  EXPECT_EQ(menu->Images(), nullptr);
+  EXPECT_EQ(doc->GetImageList(), nullptr);
+}
+
+TEST_F(MenusImages, AChangedListRebuildsTheMenu) {
+  TComponent owner(nullptr);
+  auto* list = new TImageList(&owner);
+  auto* other = new TImageList(&owner);
+  auto* menu = new TMainMenu(&owner);
+  auto* item = new TMenuItem(&owner);
+  menu->Items()->Add(item);
+  std::vector<bool> rebuilds;
+  menu->OnChange = [&](TObject*, TMenuItem*, bool Rebuild) { rebuilds.push_back(Rebuild); };
+  menu->SetImages(list);
+  ASSERT_EQ(rebuilds, std::vector<bool>{true});
+  list->SetSize(24, 24);
+  EXPECT_EQ(rebuilds.size(), 2u);
+  other->SetSize(32, 32);
+  EXPECT_EQ(rebuilds.size(), 2u) << "a list the menu does not use says nothing to it";
+  item->SetSubMenuImages(other);
+  EXPECT_EQ(rebuilds.size(), 3u);
+  other->SetSize(16, 16);
+  EXPECT_EQ(rebuilds.size(), 4u);
+  menu->SetImages(nullptr);
+  list->SetSize(16, 16);
+  EXPECT_EQ(rebuilds.size(), 5u) << "only the SetImages(nullptr) itself";
+}
+
+TEST_F(MenusImages, ListReferencesStreamByName) {
+  const char* const text =
+      "object Owner1: TComponent\n"
+      "  object Images16: TImageList\n"
+      "  end\n"
+      "  object Images24: TImageList\n"
+      "    Height = 24\n"
+      "    Width = 24\n"
+      "  end\n"
+      "  object PopupMenu1: TPopupMenu\n"
+      "    Images = Images16\n"
+      "    object Tools1: TMenuItem\n"
+      "      Caption = '&Tools'\n"
+      "      SubMenuImages = Images24\n"
+      "      object Run1: TMenuItem\n"
+      "        Caption = '&Run'\n"
+      "        ImageIndex = 2\n"
+      "      end\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  TComponent owner(nullptr);
+  ReadComponentFromText(text, &owner);
+  auto* menu = static_cast<TPopupMenu*>(owner.FindComponent(u"PopupMenu1"));
+  auto* run = static_cast<TMenuItem*>(owner.FindComponent(u"Run1"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(menu->Images(), owner.FindComponent(u"Images16"));
+  EXPECT_EQ(run->GetImageList(), owner.FindComponent(u"Images24"));
+  EXPECT_EQ(WriteComponentToText(&owner), text);
 }
 
 }  // namespace
