@@ -3,6 +3,7 @@
 #include "platform/vcl/Streaming.h"
 
 #include <algorithm>
+#include <utility>
 #include <charconv>
 #include <cstring>
 
@@ -476,20 +477,54 @@ void TWriter::WriteRootComponent(TComponent* Root) {
   FlushBuffer();
 }
 
+void TWriter::WriteDescendent(TComponent* Root, TComponent* AAncestor) {
+  FRootAncestor = AAncestor;
+  try {
+    WriteRootComponent(Root);
+  } catch (...) {
+    FRootAncestor = nullptr;
+    throw;
+  }
+  FRootAncestor = nullptr;
+}
+
+TComponent* TWriter::AncestorOf(TComponent* Component) const {
+  if (!FRootAncestor) return nullptr;
+  if (Component == FRoot) return FRootAncestor;
+  // Inline frames keep their own names: only the root's components are
+  // matched.
+  if (FLookupRoot != FRoot || Component->Owner() != FRoot || Component->Name().empty()) return nullptr;
+  return FRootAncestor->FindComponent(Component->Name());
+}
+
 void TWriter::WriteComponent(TComponent* Component) {
   bool wasWriting = Component->ComponentState().Contains(csWriting);
   Component->SetComponentStateFlag(csWriting, true);
+  TPersistent* savedAncestor = FAncestor;
+  const int childPos = std::exchange(FChildPos, -1);
   try {
+    TComponent* ancestor = AncestorOf(Component);
     uint8_t flags = 0;
     if (Component != FRoot && Component->ComponentState().Contains(csInline)) flags |= ffInline;
-    WritePrefix(flags, -1);
+    if (ancestor) flags |= ffInherited;
+    if (childPos >= 0) flags |= ffChildPos;
+    const size_t start = FBuf.size();
+    WritePrefix(flags, childPos);
     WriteStr(Component->ClassName());
     WriteStr(Utf16ToUtf8(Component->Name()));
+    const size_t body = FBuf.size();
+    FAncestor = ancestor;
     Component->WriteState(*this);
+    // An inherited component that differs in nothing (both lists empty) and
+    // keeps its place is not written at all.
+    if (ancestor && Component != FRoot && childPos < 0 && FBuf.size() == body + 2 && start >= FFlushed)
+      FBuf.resize(start);
   } catch (...) {
+    FAncestor = savedAncestor;
     Component->SetComponentStateFlag(csWriting, wasWriting);
     throw;
   }
+  FAncestor = savedAncestor;
   Component->SetComponentStateFlag(csWriting, wasWriting);
 }
 
@@ -499,7 +534,23 @@ void TWriter::WriteData(TComponent* Instance) {
   TComponent* savedLookup = FLookupRoot;
   bool isInline = Instance != FRoot && Instance->ComponentState().Contains(csInline);
   if (isInline) FLookupRoot = Instance;
-  Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, isInline ? Instance : FRoot);
+  TComponent* root = isInline ? Instance : FRoot;
+  if (auto* ancestor = dynamic_cast<TComponent*>(FAncestor); ancestor && FRootAncestor) {
+    // Inherited children whose place differs from the ancestor's say where
+    // they go.
+    std::vector<TComponent*> mine, theirs;
+    Instance->GetChildren([&](TComponent* Child) { mine.push_back(Child); }, root);
+    ancestor->GetChildren([&](TComponent* Child) { theirs.push_back(Child); }, FRootAncestor);
+    for (size_t i = 0; i < mine.size(); ++i) {
+      if (TComponent* a = AncestorOf(mine[i])) {
+        auto at = std::find(theirs.begin(), theirs.end(), a);
+        if (at != theirs.end() && size_t(at - theirs.begin()) != i) FChildPos = int(i);
+      }
+      WriteComponent(mine[i]);
+    }
+  } else {
+    Instance->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, root);
+  }
   FLookupRoot = savedLookup;
   WriteListEnd();
 }
@@ -514,6 +565,49 @@ void TWriter::WriteProperties(TPersistent* Instance) {
   Instance->DefineProperties(this);
 }
 
+namespace {
+
+// The bytes a collection is written as, for comparing two of them.
+std::vector<uint8_t> CollectionBytes(TCollection* C) {
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    w.WriteCollection(C);
+    w.FlushBuffer();
+  }
+  return std::move(ms.Data());
+}
+
+}  // namespace
+
+bool TWriter::SameAsAncestor(TPersistent* Instance, const TPropInfo& P) {
+  TPersistent* a = FAncestor;
+  switch (P.Kind) {
+    case pkCollection:
+      return CollectionBytes(static_cast<TCollection*>(P.GetObj(Instance))) ==
+             CollectionBytes(static_cast<TCollection*>(P.GetObj(a)));
+    case pkComponent: {
+      auto* mine = static_cast<TComponent*>(P.GetObj(Instance));
+      auto* theirs = static_cast<TComponent*>(P.GetObj(a));
+      if (!mine || !theirs) return !mine && !theirs;
+      // The same name seen from each side's root.
+      String m = ComponentValue(mine);
+      TComponent* saved = std::exchange(FLookupRoot, FRootAncestor);
+      String t = ComponentValue(theirs);
+      FLookupRoot = saved;
+      return m == t;
+    }
+    case pkEvent: {
+      const String* m = P.EventAssigned(Instance) ? Instance->EventName(P.Name) : nullptr;
+      const String* t = P.EventAssigned(a) ? a->EventName(P.Name) : nullptr;
+      return (m ? *m : String()) == (t ? *t : String());
+    }
+    case pkFloat: return P.GetFloat(Instance) == P.GetFloat(a);
+    case pkString: return P.GetStr(Instance) == P.GetStr(a);
+    default: return P.GetOrd(Instance) == P.GetOrd(a);
+  }
+}
+
 String TWriter::ComponentValue(TComponent* C) const {
   if (C->Owner() == FLookupRoot) return C->Name();
   if (C == FLookupRoot) return u"Owner";
@@ -523,18 +617,44 @@ String TWriter::ComponentValue(TComponent* C) const {
 }
 
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& P) {
-  switch (P.Kind) {
-    case pkPersistent: {
-      auto* obj = static_cast<TPersistent*>(P.GetObj(Instance));
-      if (!obj) return;
-      std::string saved = FPropPath;
-      FPropPath += P.Name + ".";
+  // Against an ancestor, a value is written when it differs from the
+  // ancestor's, whatever the default (nil and empty values included).
+  const bool againstAncestor = FAncestor && FAncestor->ClassType()->InheritsFrom(P.Declarer);
+  if (P.Kind == pkPersistent) {
+    auto* obj = static_cast<TPersistent*>(P.GetObj(Instance));
+    if (!obj) return;
+    std::string saved = FPropPath;
+    TPersistent* savedAncestor = FAncestor;
+    FAncestor = againstAncestor ? static_cast<TPersistent*>(P.GetObj(FAncestor)) : nullptr;
+    FPropPath += P.Name + ".";
+    try {
       WriteProperties(obj);
+    } catch (...) {
       FPropPath = saved;
+      FAncestor = savedAncestor;
+      throw;
+    }
+    FPropPath = saved;
+    FAncestor = savedAncestor;
+    return;
+  }
+  if (againstAncestor) {
+    if (SameAsAncestor(Instance, P)) return;
+    if (P.Kind == pkComponent && !P.GetObj(Instance)) {
+      WritePropName(P.Name);
+      WriteIdent("nil");
       return;
     }
+    if (P.Kind == pkEvent && !(P.EventAssigned(Instance) && Instance->EventName(P.Name) &&
+                               !Instance->EventName(P.Name)->empty())) {
+      WritePropName(P.Name);
+      WriteIdent("nil");
+      return;
+    }
+  }
+  switch (P.Kind) {
     case pkCollection: {
-      if (P.IsDefault(Instance)) return;
+      if (!againstAncestor && P.IsDefault(Instance)) return;
       WritePropName(P.Name);
       WriteCollection(static_cast<TCollection*>(P.GetObj(Instance)));
       return;
@@ -558,7 +678,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& P) {
     }
     default: break;
   }
-  if (P.IsDefault(Instance)) return;
+  if (!againstAncestor && P.IsDefault(Instance)) return;
   WritePropName(P.Name);
   switch (P.Kind) {
     case pkInteger:
@@ -650,6 +770,20 @@ void WriteComponent(TStream& Stream, TComponent* Instance) {
 TComponent* ReadComponent(TStream& Stream, TComponent* Instance) {
   TReader r(Stream);
   return r.ReadRootComponent(Instance);
+}
+
+void WriteDescendent(TStream& Stream, TComponent* Instance, TComponent* Ancestor) {
+  TWriter w(Stream);
+  w.WriteDescendent(Instance, Ancestor);
+}
+
+std::string WriteDescendentToText(TComponent* Instance, TComponent* Ancestor) {
+  TMemoryStream bin;
+  WriteDescendent(bin, Instance, Ancestor);
+  bin.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(bin, text);
+  return text.Utf8String();
 }
 
 std::string WriteComponentToText(TComponent* Instance) {

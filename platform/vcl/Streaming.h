@@ -173,6 +173,13 @@ class TWriter : public TFiler {
 
   // Signature and Root's object block.
   void WriteRootComponent(TComponent* Root);
+  // Root written as a descendant of AAncestor, an instance of the form Root
+  // inherits from: Root and the components the ancestor also has (found by
+  // name) are written as "inherited" blocks holding only the values that
+  // differ from the ancestor's, an inherited component with nothing to say
+  // is left out, one whose place among its siblings moved carries its new
+  // position, and components the ancestor lacks are written whole.
+  void WriteDescendent(TComponent* Root, TComponent* AAncestor);
   void WriteComponent(TComponent* Component);
   // Properties and children of Instance (what TComponent::WriteState does).
   void WriteData(TComponent* Instance);
@@ -218,6 +225,12 @@ class TWriter : public TFiler {
  private:
   void WriteProperty(TPersistent* Instance, const TPropInfo& P);
   String ComponentValue(TComponent* C) const;
+  // Whether P has the same value in Instance and in its ancestor FAncestor.
+  bool SameAsAncestor(TPersistent* Instance, const TPropInfo& P);
+  TComponent* AncestorOf(TComponent* Component) const;
+
+  TComponent* FRootAncestor = nullptr;
+  int FChildPos = -1;  // position for the next component block, -1 for none
 
   TStream& FStream;
   std::vector<uint8_t> FBuf;
@@ -232,6 +245,10 @@ class TWriter : public TFiler {
 
 // The binary form of Instance (and everything it writes as children).
 void WriteComponent(TStream& Stream, TComponent* Instance);
+// Instance written against Ancestor (see TWriter::WriteDescendent), binary
+// and text form.
+void WriteDescendent(TStream& Stream, TComponent* Instance, TComponent* Ancestor);
+std::string WriteDescendentToText(TComponent* Instance, TComponent* Ancestor);
 // Reads a binary component stream into Instance, or a new component when
 // Instance is null; returns the component.
 TComponent* ReadComponent(TStream& Stream, TComponent* Instance);

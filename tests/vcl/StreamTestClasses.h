@@ -223,7 +223,13 @@ class TTestWidget : public TComponent {
           for (int32_t v : Extra) W.WriteInteger(v);
           W.WriteListEnd();
         },
-        !Extra.empty());
+        HasExtra(Filer));
+  }
+  // Written when not empty, or against an ancestor when it differs from the
+  // ancestor's.
+  bool HasExtra(TFiler* Filer) const {
+    if (auto* a = dynamic_cast<TTestWidget*>(Filer->Ancestor())) return Extra != a->Extra;
+    return !Extra.empty();
   }
   bool HasParent() const override { return FParent != nullptr; }
   TComponent* GetParentComponent() const override;
