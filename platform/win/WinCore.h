@@ -82,6 +82,15 @@ struct TWnd {
   // AnimateWindow's blend in progress: the constant alpha it applies.
   int AnimAlpha = -1;
 
+  // The standard scroll bars: [SB_HORZ], [SB_VERT].
+  struct TScrollBar {
+    int Min = 0, Max = 0, Page = 0, Pos = 0, TrackPos = 0;
+    UINT Disabled = 0;  // ESB_ flags
+    bool Tracking = false;
+    int Pressed = 0;  // the part held down (TScrollPart), 0 for none
+  };
+  TScrollBar Scroll[2];
+
   bool IsTopLevel() const;
   bool Visible() const { return (Style & WS_VISIBLE) != 0; }
   bool Child() const { return (Style & WS_CHILD) != 0; }
@@ -337,6 +346,10 @@ TRect CaretScreenRect();
 
 // Default window procedure helpers (WinDefProc.cpp).
 void RunSizeMoveLoop(TWnd* W, WPARAM Command);
+// The standard scroll bars in the non-client area: drawn into a window DC,
+// and operated from WM_NCLBUTTONDOWN with HTHSCROLL / HTVSCROLL.
+void PaintScrollBars(TWnd* W, HDC DC);
+void TrackScrollBar(TWnd* W, int Hit, TPoint Screen);
 int DefHitTest(TWnd* W, TPoint Screen);
 
 // Runs messages until Deadline (GetTickCount64 time) has passed; returns

@@ -161,14 +161,7 @@ void PaintDefaultFrame(TWnd* W, HDC DC, bool Active, int PressedHit) {
     Line(DC, e.Right - 1, e.Top + 1, e.Right - 1, e.Bottom - 1, light, 1);
     Line(DC, e.Left, e.Bottom - 1, e.Right, e.Bottom - 1, light, 1);
   }
-  if (W->Style & WS_VSCROLL) {
-    TRect sb(W->Client.Right, W->Client.Top, W->Client.Right + GetSystemMetrics(SM_CXVSCROLL), W->Client.Bottom);
-    Fill(DC, sb, COLOR_SCROLLBAR);
-  }
-  if (W->Style & WS_HSCROLL) {
-    TRect sb(W->Client.Left, W->Client.Bottom, W->Client.Right, W->Client.Bottom + GetSystemMetrics(SM_CYHSCROLL));
-    Fill(DC, sb, COLOR_SCROLLBAR);
-  }
+  PaintScrollBars(W, DC);
   RestoreDC(DC, saved);
 }
 
@@ -512,10 +505,14 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), LParam);
       } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
         TrackCaptionButton(w, hit);
+      } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
+        TrackScrollBar(w, hit, TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
       }
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:
+      // A quick second press on a scroll bar is another press.
+      if (WParam == HTHSCROLL || WParam == HTVSCROLL) return DefWindowProc(Wnd, WM_NCLBUTTONDOWN, WParam, LParam);
       if (WParam == HTCAPTION && (w->Style & WS_MAXIMIZEBOX))
         Send(w, WM_SYSCOMMAND, (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, LParam);
       else if (WParam == HTSYSMENU && (w->Style & WS_SYSMENU))

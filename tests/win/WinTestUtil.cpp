@@ -27,7 +27,8 @@ std::string MsgName(UINT Msg) {
       {WM_PARENTNOTIFY, "PARENTNOTIFY"}, {WM_STYLECHANGING, "STYLECHANGING"}, {WM_STYLECHANGED, "STYLECHANGED"},
       {WM_SETTEXT, "SETTEXT"}, {WM_GETTEXT, "GETTEXT"}, {WM_GETTEXTLENGTH, "GETTEXTLENGTH"},
       {WM_PRINT, "PRINT"}, {WM_PRINTCLIENT, "PRINTCLIENT"}, {WM_SETTINGCHANGE, "SETTINGCHANGE"},
-      {WM_DISPLAYCHANGE, "DISPLAYCHANGE"}, {WM_NCRBUTTONDOWN, "NCRBUTTONDOWN"}};
+      {WM_DISPLAYCHANGE, "DISPLAYCHANGE"}, {WM_NCRBUTTONDOWN, "NCRBUTTONDOWN"}, {WM_HSCROLL, "HSCROLL"},
+      {WM_VSCROLL, "VSCROLL"}};
   auto it = names.find(Msg);
   if (it != names.end()) return it->second;
   char buf[16];
@@ -93,6 +94,15 @@ std::string Detail(UINT Msg, WPARAM W, LPARAM L) {
     case WM_SETCURSOR:
     case WM_MOUSEACTIVATE: return " hit=" + std::to_string(int16_t(LOWORD(uintptr_t(L))));
     case WM_SIZING: return " " + std::to_string(W);
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      static const char* const codes[] = {"LINEUP",   "LINEDOWN", "PAGEUP", "PAGEDOWN", "THUMBPOSITION",
+                                          "THUMBTRACK", "TOP",    "BOTTOM", "ENDSCROLL"};
+      const int code = LOWORD(W);
+      std::string out = " " + std::string(code >= 0 && code <= 8 ? codes[code] : "?");
+      if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) out += " " + std::to_string(HIWORD(W));
+      return out;
+    }
     default: return "";
   }
 }
