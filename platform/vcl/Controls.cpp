@@ -1505,7 +1505,9 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
 void TWinControl::ScrollBy(int DeltaX, int DeltaY) {
   if (FHandle) ScrollWindow(FHandle, DeltaX, DeltaY, nullptr, nullptr);
   for (TControl* c : FControls) {
-    if (c->IsWindowed() && FHandle) continue;  // the window system moved them
+    // The window system moved the child windows that exist; the others only
+    // have their bounds.
+    if (c->IsWindowed() && FHandle && static_cast<TWinControl*>(c)->HandleAllocated()) continue;
     c->FLeft += DeltaX;
     c->FTop += DeltaY;
   }

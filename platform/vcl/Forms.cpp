@@ -100,7 +100,7 @@ void DoneApplication() {
 
 // --- TCustomForm ------------------------------------------------------------------------
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   FWidth = 320;
@@ -129,7 +129,6 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& P) {
   P.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   P.Property("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend).Default(false);
   P.Property("AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue).Default(255);
-  P.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true);
   P.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   P.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
@@ -679,7 +678,7 @@ void TApplication::Initialize() {
   RegisterMenuClasses();
   RegisterActionClasses();
   RegisterClasses({TForm::StaticClass(), TDataModule::StaticClass(), TTimer::StaticClass(),
-                   TPanel::StaticClass(), TPaintBox32::StaticClass()});
+                   TPanel::StaticClass(), TPaintBox32::StaticClass(), TScrollBox::StaticClass()});
 }
 
 LRESULT TApplication::CALLBACK_AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {

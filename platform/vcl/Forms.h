@@ -44,8 +44,117 @@ constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-class TCustomForm : public TWinControl {
-  YX_CLASS(TCustomForm, TWinControl)
+// ---------------------------------------------------------------- scrolling
+
+enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+YX_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")
+
+class TScrollingWinControl;
+
+// One scroll bar of a scrolling control: Range is the extent of the
+// contents (with AutoScroll, what the controls cover), Position the amount
+// scrolled; the window's standard bar shows while Range exceeds the client
+// size and Visible allows it. Moving the position scrolls the controls.
+class TControlScrollBar : public TPersistent {
+  YX_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind);
+  static void Publish(TPublisher<TControlScrollBar>& P);
+  void Assign(TPersistent* Source) override;
+
+  TScrollBarKind Kind() const { return FKind; }
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int V) { FIncrement = V; }
+  int Margin() const { return FMargin; }
+  void SetMargin(int V);
+  // Kept within 0 .. Range - client size.
+  int Position() const { return FPosition; }
+  void SetPosition(int V);
+  int Range() const { return FRange; }
+  // Sets the range by hand (AutoScroll sets it from the controls).
+  void SetRange(int V);
+  bool Tracking() const { return FTracking; }
+  void SetTracking(bool V) { FTracking = V; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool V);
+  // Whether the window shows the bar now.
+  bool IsScrollBarVisible() const { return FShown; }
+  // The position that counts while the bar is shown, else 0.
+  int ScrollPos() const { return FShown ? FPosition : 0; }
+
+ private:
+  friend class TScrollingWinControl;
+  int ClientSize() const;
+  void ScrollMessage(int Code, int Pos);
+  TScrollingWinControl* FControl;
+  TScrollBarKind FKind;
+  int FIncrement = 8;
+  int FMargin = 0;
+  int FPosition = 0;
+  int FRange = 0;
+  bool FTracking = false;
+  bool FVisible = true;
+  bool FShown = false;
+};
+
+// A windowed control whose contents can be larger than its client area:
+// with AutoScroll the ranges follow the controls it holds (aligned to a far
+// edge or anchored to both edges they do not count), and its standard
+// scroll bars scroll them.
+class TScrollingWinControl : public TWinControl {
+  YX_CLASS(TScrollingWinControl, TWinControl)
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
+  static void Publish(TPublisher<TScrollingWinControl>& P);
+
+  TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+  void SetHorzScrollBar(TControlScrollBar* V) { FHorzScrollBar->Assign(V); }
+  TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+  void SetVertScrollBar(TControlScrollBar* V) { FVertScrollBar->Assign(V); }
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool V);
+  // Scrolls so that AControl (a control inside this one) is in view.
+  void ScrollInView(TControl* AControl);
+  void DisableAutoRange() { ++FAutoRangeCount; }
+  void EnableAutoRange();
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void CreateWnd() override;
+  // With AutoScroll: the ranges from the controls, then the bars.
+  void CalcAutoRange();
+  // Shows, hides and sets the window's bars from the ranges and positions.
+  void UpdateScrollBars();
+
+ private:
+  friend class TControlScrollBar;
+  std::unique_ptr<TControlScrollBar> FHorzScrollBar, FVertScrollBar;
+  bool FAutoScroll = true;
+  int FAutoRangeCount = 0;
+  bool FUpdatingScrollBars = false;
+};
+
+// A plain scrolling container (AutoScroll on, a sunken border).
+class TScrollBox : public TScrollingWinControl {
+  YX_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  static void Publish(TPublisher<TScrollBox>& P);
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  // bsNone or bsSingle.
+  void SetBorderStyle(TFormBorderStyle V);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
+ private:
+  TFormBorderStyle FBorderStyle = bsSingle;
+};
+
+class TCustomForm : public TScrollingWinControl {
+  YX_CLASS(TCustomForm, TScrollingWinControl)
  public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
@@ -93,8 +202,6 @@ class TCustomForm : public TWinControl {
   void SetTransparentColorValue(TColor V);
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* V) { FMenu = V; }
-  bool AutoScroll() const { return FAutoScroll; }
-  void SetAutoScroll(bool V) { FAutoScroll = V; }
   bool Scaled() const { return FScaled; }
   void SetScaled(bool V) { FScaled = V; }
   int PixelsPerInch() const { return FPixelsPerInch; }
@@ -158,7 +265,6 @@ class TCustomForm : public TWinControl {
   bool FTransparentColor = false;
   TColor FTransparentColorValue = 0;
   TMainMenu* FMenu = nullptr;
-  bool FAutoScroll = true;
   bool FScaled = true;
   int FPixelsPerInch = 96;
   TModalResult FModalResult = mrNone;
