@@ -25,6 +25,7 @@
 #include "platform/win/Gdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Regions.h"
+#include "platform/win/WinScroll.h"
 #include "platform/win/WinConsts.h"
 #include "platform/win/WinTypes.h"
 
