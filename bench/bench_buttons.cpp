@@ -76,7 +76,8 @@ void AddBackdropPicture() {
     TYxSkinResManagerObj()->AddRes(&Pic, u"BenchBackdrop", u"benchmark backdrop");
 }
 
-TScene BuildScene() {
+// A 1280 x 800 form filled by a skinned panel with the stretched picture.
+TScene NewBackdropForm() {
   DoneApplication();
   ResetWindowSystem();
   Headless().Reset();
@@ -90,6 +91,16 @@ TScene BuildScene() {
   S.Panel->SetBackgroundImage(u"BenchBackdrop");
   S.Panel->SetBackgroundFillType(ftStretch);
   S.Panel->SetParent(S.Form);
+  return S;
+}
+
+void ShowScene(TScene& S) {
+  S.Form->Show();
+  Headless().ProcessPending();
+}
+
+TScene BuildScene() {
+  TScene S = NewBackdropForm();
   // 10 rows of 20 cells (64 x 80): a button over a label in each.
   for (int row = 0; row < 10; ++row)
     for (int col = 0; col < 20; ++col) {
@@ -105,26 +116,13 @@ TScene BuildScene() {
       S.Controls.push_back(b);
       S.Controls.push_back(l);
     }
-  S.Form->Show();
-  Headless().ProcessPending();
+  ShowScene(S);
   return S;
 }
 
-// 50 buttons in a row for the hover walk.
+// 50 buttons in two rows for the hover walk.
 TScene BuildRow() {
-  DoneApplication();
-  ResetWindowSystem();
-  Headless().Reset();
-  AddBackdropPicture();
-  TScene S;
-  Application()->CreateForm(S.Form);
-  S.Form->SetBorderStyle(bsNone);
-  S.Form->SetBounds(0, 0, 1280, 800);
-  S.Panel = new TYxSkinPanel(S.Form);
-  S.Panel->SetAlign(alClient);
-  S.Panel->SetBackgroundImage(u"BenchBackdrop");
-  S.Panel->SetBackgroundFillType(ftStretch);
-  S.Panel->SetParent(S.Form);
+  TScene S = NewBackdropForm();
   for (int i = 0; i < 50; ++i) {
     auto* b = new TCountingButton(S.Form);
     b->SetBounds(4 + (i % 25) * 50, 100 + (i / 25) * 40, 46, 27);
@@ -132,8 +130,7 @@ TScene BuildRow() {
     b->SetParent(S.Panel);
     S.Row.push_back(b);
   }
-  S.Form->Show();
-  Headless().ProcessPending();
+  ShowScene(S);
   return S;
 }
 

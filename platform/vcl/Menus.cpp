@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Streaming.h"
@@ -266,21 +267,32 @@ TMenuItem::~TMenuItem() {
   ReleaseCommand(FCommand);
 }
 
+namespace {
+
+// Points Field at Value, moving the change link and Owner's free
+// notification from the old list to the new one.
+void SetImageListField(TComponent* Owner, TCustomImageList*& Field, std::unique_ptr<TChangeLink>& Link,
+                       TCustomImageList* Value, TNotifyEvent OnChange) {
+  if (Field) {
+    Field->UnRegisterChanges(Link.get());
+    Field->RemoveFreeNotification(Owner);
+  }
+  Field = Value;
+  if (!Value) return;
+  if (!Link) {
+    Link = std::make_unique<TChangeLink>();
+    Link->OnChange = std::move(OnChange);
+  }
+  Value->RegisterChanges(Link.get());
+  Value->FreeNotification(Owner);
+}
+
+}  // namespace
+
 void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
   if (Value == FSubMenuImages) return;
-  if (FSubMenuImages) {
-    FSubMenuImages->UnRegisterChanges(FSubMenuImagesLink.get());
-    FSubMenuImages->RemoveFreeNotification(this);
-  }
-  FSubMenuImages = Value;
-  if (Value) {
-    if (!FSubMenuImagesLink) {
-      FSubMenuImagesLink = std::make_unique<TChangeLink>();
-      FSubMenuImagesLink->OnChange = [this](TObject* Sender) { SubMenuImagesChanged(Sender); };
-    }
-    Value->RegisterChanges(FSubMenuImagesLink.get());
-    Value->FreeNotification(this);
-  }
+  SetImageListField(this, FSubMenuImages, FSubMenuImagesLink, Value,
+                    [this](TObject* Sender) { SubMenuImagesChanged(Sender); });
   MenuChanged(true);
 }
 
@@ -743,19 +755,7 @@ TMenu::~TMenu() {
 
 void TMenu::SetImages(TCustomImageList* Value) {
   if (Value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (Value) {
-    if (!FImageChangeLink) {
-      FImageChangeLink = std::make_unique<TChangeLink>();
-      FImageChangeLink->OnChange = [this](TObject* Sender) { ImageListChange(Sender); };
-    }
-    Value->RegisterChanges(FImageChangeLink.get());
-    Value->FreeNotification(this);
-  }
+  SetImageListField(this, FImages, FImageChangeLink, Value, [this](TObject* Sender) { ImageListChange(Sender); });
   MenuChanged(this, nullptr, true);
 }
 

@@ -346,6 +346,11 @@ TRect CaretScreenRect();
 
 // Default window procedure helpers (WinDefProc.cpp).
 void RunSizeMoveLoop(TWnd* W, WPARAM Command);
+// The next message of a mouse-tracking loop while H holds the capture
+// (waiting for one when none is queued). False when the loop must end: the
+// capture went elsewhere, W is destroyed, or WM_QUIT arrived (posted again
+// for the loop outside).
+bool NextTrackingMessage(TWnd* W, HWND H, MSG& M);
 // The standard scroll bars in the non-client area: drawn into a window DC,
 // and operated from WM_NCLBUTTONDOWN with HTHSCROLL / HTVSCROLL.
 void PaintScrollBars(TWnd* W, HDC DC);

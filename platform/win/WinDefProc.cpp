@@ -176,6 +176,22 @@ bool IsActiveFrame(TWnd* W) { return TopLevelOf(W)->Handle == Core().Active; }
 
 // A press on a caption button: tracked until the release, which acts only
 // over the same button.
+}  // namespace
+
+bool NextTrackingMessage(TWnd* W, HWND H, MSG& M) {
+  for (;;) {
+    if (PeekMessage(&M, 0, 0, 0, PM_REMOVE)) {
+      if (M.message != WM_QUIT) return true;
+      PostQuitMessage(int(M.wParam));
+      return false;
+    }
+    if (W->Destroyed || GetCapture() != H) return false;
+    WaitMessage();
+  }
+}
+
+namespace {
+
 void TrackCaptionButton(TWnd* W, int Hit) {
   TCore& c = Core();
   HWND h = W->Handle;
@@ -188,15 +204,7 @@ void TrackCaptionButton(TWnd* W, int Hit) {
   try {
     for (;;) {
       MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (GetCapture() != h) break;
-        WaitMessage();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        break;
-      }
+      if (!NextTrackingMessage(W, h, m)) break;
       if (m.hwnd == h && m.message == WM_LBUTTONUP) {
         fire = DefHitTest(W, m.pt) == Hit;
         break;
@@ -290,15 +298,7 @@ void RunSizeMoveLoop(TWnd* W, WPARAM Command) {
   try {
     for (;;) {
       MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (W->Destroyed || GetCapture() != h) break;
-        WaitMessage();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        break;
-      }
+      if (!NextTrackingMessage(W, h, m)) break;
       if (m.hwnd == h && m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
         if (m.message == WM_MOUSEMOVE) step(m.pt);
         if (m.message == WM_LBUTTONUP) {

@@ -219,15 +219,7 @@ void TrackScrollBar(TWnd* W, int Hit, TPoint Screen) {
   try {
     for (;;) {
       MSG m;
-      if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-        if (GetCapture() != h) break;
-        WaitMessage();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        break;
-      }
+      if (!NextTrackingMessage(W, h, m)) break;
       if (m.hwnd == h && m.message == WM_LBUTTONUP) break;
       if (m.hwnd == h && m.message == WM_TIMER && m.wParam == kRepeatTimer) {
         SetTimer(h, kRepeatTimer, kRepeatDelay, nullptr);
