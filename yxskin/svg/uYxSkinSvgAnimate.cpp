@@ -14,7 +14,7 @@ TYxSkinSvgAnimate::TYxSkinSvgAnimate(TComponent* AOwner)
     : TGraphicControl(AOwner), FSvg(std::make_unique<TYxSvgBrush>()), FTimer(std::make_unique<TTimer>(nullptr)) {
   FSvg->OnChange = [this](TObject* Sender) { SvgChanged(Sender); };
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(UINT(1000 / FFPS));
+  FTimer->SetInterval(UINT(std::max(1, 1000 / FFPS)));
   FTimer->SetOnTimer([this](TObject*) { TimerTick(); });
   SetBounds(Left(), Top(), 64, 64);
 }
@@ -88,7 +88,7 @@ void TYxSkinSvgAnimate::SetActive(bool Value) {
 void TYxSkinSvgAnimate::SetFPS(int Value) {
   if (Value <= 0 || Value == FFPS) return;
   FFPS = Value;
-  FTimer->SetInterval(UINT(1000 / Value));
+  FTimer->SetInterval(UINT(std::max(1, 1000 / Value)));  // above 1000 fps: every millisecond
 }
 
 void TYxSkinSvgAnimate::SetLoop(bool Value) { FLoop = Value; }

@@ -129,7 +129,7 @@ TEST_F(SvgAnimateControl, FpsTable) {
   };
   // Applied one after another to the same control.
   const Case cases[] = {{30, 30, 33}, {0, 30, 33}, {-5, 30, 33}, {7, 7, 142},
-                        {1000, 1000, 1}, {60, 60, 16}, {1, 1, 1000}};
+                        {1000, 1000, 1}, {5000, 5000, 1}, {60, 60, 16}, {1, 1, 1000}};
   TYxSkinSvgAnimate a(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fps);
