@@ -490,6 +490,11 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   for (TWinControl* c : oldChain) c->Perform(CM_EXIT, 0, 0);
   for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) (*it)->Perform(CM_ENTER, 0, 0);
   Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
+  // Scrolling containers with AutoScroll bring the control that took the
+  // focus into view, innermost first.
+  if (Control && Control != this)
+    for (TWinControl* p = Control->Parent(); p; p = p->Parent())
+      if (auto* s = dynamic_cast<TScrollingWinControl*>(p); s && s->AutoScroll()) s->ScrollInView(Control);
   return true;
 }
 

@@ -175,6 +175,39 @@ TEST_F(VclScroll, ScrollInViewBringsAControlIntoTheClientArea) {
   EXPECT_EQ(top->Top(), 0);
 }
 
+// A control that takes the focus.
+class TFocusBox : public TCustomControl {
+  YX_CLASS(TFocusBox, TCustomControl)
+ public:
+  explicit TFocusBox(TComponent* AOwner) : TCustomControl(AOwner) { FTabStop = true; }
+};
+
+TEST_F(VclScroll, TheFocusedControlIsScrolledIntoView) {
+  TForm* f = MakeForm();
+  f->Show();
+  auto* top = Add<TFocusBox>(f, TRect(10, 10, 60, 30));
+  auto* box = Add<TScrollBox>(f, TRect(100, 20, 250, 120));
+  auto* deep = Add<TFocusBox>(box, TRect(10, 300, 60, 320));  // far down inside the box
+  auto* low = Add<TFocusBox>(f, TRect(10, 500, 60, 520));     // far down on the form
+  low->SetFocus();
+  EXPECT_EQ(f->VertScrollBar()->Position(), 520 - f->ClientHeight());
+  EXPECT_EQ(low->Top() + low->Height(), f->ClientHeight());
+  top->SetFocus();
+  EXPECT_EQ(top->Top(), 0) << "scrolled back just enough to show it";
+  EXPECT_EQ(f->VertScrollBar()->Position(), 10);
+  deep->SetFocus();
+  EXPECT_GT(box->VertScrollBar()->Position(), 0) << "the box scrolls its own control into view";
+  EXPECT_GE(deep->Top(), 0);
+  EXPECT_LE(deep->Top() + deep->Height(), box->ClientHeight());
+  // AutoScroll off: the bars go, and the focus moves without scrolling.
+  f->SetAutoScroll(false);
+  EXPECT_EQ(f->VertScrollBar()->Position(), 0);
+  const int lowTop = low->Top();
+  low->SetFocus();
+  EXPECT_EQ(f->VertScrollBar()->Position(), 0);
+  EXPECT_EQ(low->Top(), lowTop);
+}
+
 TEST_F(VclScroll, AScrollBoxInAFormFile) {
   RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TScrollBox::StaticClass()});
   const char* text =
