@@ -11,6 +11,7 @@
 #include "platform/vcl/Streaming.h"
 #include "platform/win/WinScroll.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 
 namespace yx {
 namespace {
@@ -26,30 +27,17 @@ class VclScroll : public ::testing::Test {
  protected:
   int Cx = 0, Cy = 0;
   void SetUp() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
     Cx = GetSystemMetrics(SM_CXVSCROLL);
     Cy = GetSystemMetrics(SM_CYHSCROLL);
   }
   void TearDown() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
   }
-  TForm* MakeForm(int W = 300, int H = 200) {
-    TForm* f = nullptr;
-    Application()->CreateForm(f);
-    f->SetBorderStyle(bsNone);
-    f->SetBounds(100, 100, W, H);
-    return f;
-  }
+  TForm* MakeForm(int W = 300, int H = 200) { return test::NewForm(W, H); }
   template <class T>
   T* Add(TWinControl* Parent, TRect R) {
-    auto* c = new T(GetParentForm(Parent) ? static_cast<TComponent*>(GetParentForm(Parent)) : Parent);
-    c->SetBoundsRect(R);
-    c->SetParent(Parent);
-    return c;
+    return test::AddControl<T>(Parent, R);
   }
   static DWORD Style(TWinControl* C) { return DWORD(GetWindowLong(C->Handle(), GWL_STYLE)); }
 };

@@ -12,6 +12,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 #include "tests/text/FontTestSupport.h"
 #include "yxskin/controls/uYxSkinCtrls.h"
 
@@ -62,29 +63,16 @@ class SkinControlTest : public FontTest {
  protected:
   void SetUp() override {
     FontTest::SetUp();
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    ResetDesktop();
   }
   void TearDown() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    ResetDesktop();
     FontTest::TearDown();
   }
-  TForm* MakeForm(int W = 400, int H = 300) {
-    TForm* f = nullptr;
-    Application()->CreateForm(f);
-    f->SetBorderStyle(bsNone);
-    f->SetBounds(100, 100, W, H);
-    return f;
-  }
+  TForm* MakeForm(int W = 400, int H = 300) { return NewForm(W, H); }
   template <class T>
   T* Add(TWinControl* Parent, TRect R) {
-    auto* c = new T(GetParentForm(Parent));
-    c->SetBoundsRect(R);
-    c->SetParent(Parent);
-    return c;
+    return AddControl<T>(Parent, R);
   }
   // A solid backdrop filling a new form.
   TBackdrop* Backdrop(TColor Color = TColor(0x404040), bool Checker = false, int W = 400, int H = 300) {

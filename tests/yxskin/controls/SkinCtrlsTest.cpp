@@ -14,6 +14,7 @@
 #include "platform/vcl/TypInfo.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 #include "yxskin/controls/uYxSkinCtrls.h"
 #include "yxskin/forms/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxMessages.h"
@@ -99,28 +100,15 @@ bool Registered(TWinControl* C) { return TYxWinControlHelperObj()->Items.IndexOf
 class SkinCtrls : public ::testing::Test {
  protected:
   void SetUp() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
   }
   void TearDown() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
   }
-  TForm* MakeForm(int W = 200, int H = 150) {
-    TForm* f = nullptr;
-    Application()->CreateForm(f);
-    f->SetBorderStyle(bsNone);
-    f->SetBounds(100, 100, W, H);
-    return f;
-  }
+  TForm* MakeForm(int W = 200, int H = 150) { return test::NewForm(W, H); }
   template <class T>
   T* Add(TWinControl* Parent, TRect R) {
-    auto* c = new T(GetParentForm(Parent));
-    c->SetBoundsRect(R);
-    c->SetParent(Parent);
-    return c;
+    return test::AddControl<T>(Parent, R);
   }
   // Repaints the window of C without invalidating its buffer.
   static void RepaintWindow(TWinControl* C) {

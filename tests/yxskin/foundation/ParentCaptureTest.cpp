@@ -14,6 +14,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 #include "tests/support/Golden.h"
 #include "yxskin/forms/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxComm.h"
@@ -118,31 +119,17 @@ class TOtherPanel : public TCustomControl {
 class ParentCapture : public ::testing::Test {
  protected:
   void SetUp() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
   }
   void TearDown() override {
     for (TForm* f : FSkinned) TYxFormSkinHelperObj()->Remove(f);
     FSkins.clear();
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
   }
-  TForm* MakeForm(int W = 200, int H = 150, TFormBorderStyle Border = bsNone) {
-    TForm* f = nullptr;
-    Application()->CreateForm(f);
-    f->SetBorderStyle(Border);
-    f->SetBounds(100, 100, W, H);
-    return f;
-  }
+  TForm* MakeForm(int W = 200, int H = 150, TFormBorderStyle Border = bsNone) { return test::NewForm(W, H, Border); }
   template <class T>
   T* Add(TWinControl* Parent, TRect R) {
-    TComponent* owner = GetParentForm(Parent) ? static_cast<TComponent*>(GetParentForm(Parent)) : Parent;
-    auto* c = new T(owner);
-    c->SetBoundsRect(R);
-    c->SetParent(Parent);
-    return c;
+    return test::AddControl<T>(Parent, R);
   }
   TFakeFormSkin* Skin(TForm* F) {
     FSkins.push_back(std::make_unique<TFakeFormSkin>());

@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 #include "tests/support/Golden.h"
 #include "tests/yxskin/controls/ControlsTestSupport.h"
 #include "yxskin/resources/uYxSkinLinkResDM.h"
@@ -45,17 +46,13 @@ constexpr TColor32 kWhite = 0xFFFFFFFF;
 class SvgAnimateControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
     FinalizeYxSkinResManager();
     FinalizeYxSkinResDM();
     InitializeYxSkinResDM();
   }
   void TearDown() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
     FinalizeYxSkinResManager();
     FinalizeYxSkinResDM();
   }

@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/win/backends/headless/Headless.h"
+#include "tests/support/HeadlessForms.h"
 #include "tests/support/Golden.h"
 #include "tests/yxskin/controls/ControlsTestSupport.h"
 #include "yxskin/resources/uYxSkinLinkResDM.h"
@@ -41,9 +42,7 @@ constexpr TColor32 kForm32 = 0xFF303030;
 class SvgImageControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
     FinalizeYxSkinResManager();
     FinalizeYxSkinResDM();
     InitializeYxSkinResDM();
@@ -51,9 +50,7 @@ class SvgImageControl : public ::testing::Test {
     RegisterYxSkinSvgAnimateClasses();
   }
   void TearDown() override {
-    DoneApplication();
-    ResetWindowSystem();
-    Headless().Reset();
+    test::ResetDesktop();
     FinalizeYxSkinResManager();
     FinalizeYxSkinResDM();
   }
