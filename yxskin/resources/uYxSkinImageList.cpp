@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/Image32.h"
 
 namespace yx {
@@ -104,6 +105,16 @@ void TYxSkinBitmapItem::AssignTo(TPersistent* Dest) {
 }
 
 // ---------------------------------------------------------------- TYxSkinBitmapCollection
+
+void TYxSkinBitmapItem::SetResID(const String& Value) {
+  if (!Change(FResID, Value)) return;
+  if (auto* c = dynamic_cast<TYxSkinBitmapCollection*>(Collection())) c->Touch();
+}
+
+void TYxSkinBitmapCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  ++FStamp;
+  TCollectionOf<TYxSkinBitmapItem>::Notify(Item, Action);
+}
 
 void TYxSkinBitmapCollection::EnableAllCacheMode() {
   for (int i = 0; i < Count(); ++i) Items(i)->EnableCacheMode();

@@ -37,7 +37,8 @@ class TYxSkinBitmapItem : public TCollectionItem {
   TYxSkinImage* GetBitmap();
   void SetBitmap(TBitmap32* Value);
   const String& GetResID() const { return FResID; }
-  void SetResID(const String& Value) { FResID = Value; }
+  // Renaming tells the collection, whose identifier indexes then rebuild.
+  void SetResID(const String& Value);
   const String& GetDescription() const { return FDescription; }
   void SetDescription(const String& Value) { FDescription = Value; }
   bool CacheMode() const { return FCacheMode; }
@@ -73,6 +74,16 @@ class TYxSkinBitmapCollection : public TCollectionOf<TYxSkinBitmapItem> {
   void SetItem(int Index, TYxSkinBitmapItem* Value) { TCollection::SetItem(Index, Value); }
   void EnableAllCacheMode();
   void DisableAllCacheMode();
+  // Moves on every added, removed or renamed item: an index of identifiers
+  // built at one stamp is complete while the stamp stays.
+  uint64_t Stamp() const { return FStamp; }
+  void Touch() { ++FStamp; }
+
+ protected:
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+ private:
+  uint64_t FStamp = 0;
 };
 
 class TYxSkinImageList : public TComponent {

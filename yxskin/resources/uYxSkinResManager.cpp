@@ -170,7 +170,8 @@ int TYxSkinResManager::GetResIDByDPIScale(const TYxResID& SourceResID) {
   return -1;
 }
 
-int TYxSkinResManager::IndexOfIn(TYxSkinImageList* List, TStringList& Index, const String& ResID) {
+int TYxSkinResManager::IndexOfIn(TYxSkinImageList* List, TStringList& Index, uint64_t& IndexStamp,
+                                 const String& ResID) {
   if (!List) return -1;
   TYxSkinBitmapCollection* items = List->GetBitmaps();
   auto rebuild = [&] {
@@ -178,8 +179,12 @@ int TYxSkinResManager::IndexOfIn(TYxSkinImageList* List, TStringList& Index, con
     Index.Clear();
     for (int i = 0; i < items->Count(); ++i) Index.AddObject(ResKey(items->GetItem(i)->GetResID()), ToObj(i));
     Index.EndUpdate();
+    IndexStamp = items->Stamp();
   };
-  if (Index.Count() != items->Count()) rebuild();
+  // A miss is only trusted from an index that has seen every added, removed
+  // and renamed item; equal counts alone do not say so (a delete followed by
+  // an add).
+  if (Index.Count() != items->Count() || IndexStamp != items->Stamp()) rebuild();
   const String key = ResKey(ResID);
   int at = 0;
   if (!Index.Find(key, at)) return -1;
@@ -191,10 +196,21 @@ int TYxSkinResManager::IndexOfIn(TYxSkinImageList* List, TStringList& Index, con
   return FromObj(Index.Objects(at));
 }
 
-int TYxSkinResManager::IndexOfRes(const TYxResID& ResID) { return IndexOfIn(FImageList, *FResIdx, ResID); }
+int TYxSkinResManager::IndexOfRes(const TYxResID& ResID) {
+  return IndexOfIn(FImageList, *FResIdx, FResIdxStamp, ResID);
+}
 
 int TYxSkinResManager::IndexOfFileName_RunTime(const String& FileName) {
-  return IndexOfIn(FRunTimeImageList.get(), *FRunIdx, FileName);
+  return IndexOfIn(FRunTimeImageList.get(), *FRunIdx, FRunIdxStamp, FileName);
+}
+
+void TYxSkinResManager::IndexAdded(TYxSkinBitmapCollection* Items, TStringList& Index, uint64_t& IndexStamp,
+                                   TYxSkinBitmapItem* Item, uint64_t StampBefore) {
+  // Only an index complete before the add stays complete; any other is
+  // rebuilt by the next lookup.
+  if (IndexStamp != StampBefore || Index.Count() != Items->Count() - 1) return;
+  Index.AddObject(ResKey(Item->GetResID()), ToObj(Item->Index()));
+  IndexStamp = Items->Stamp();
 }
 
 int TYxSkinResManager::IndexOfSvgRes(const TYxResID& ResID) {
@@ -206,11 +222,11 @@ int TYxSkinResManager::IndexOfSvgRes(const TYxResID& ResID) {
 
 int TYxSkinResManager::AddRunTime(const String& Key, TYxSkinImage* Image) {
   TYxSkinBitmapCollection* items = FRunTimeImageList->GetBitmaps();
-  bool indexed = FRunIdx->Count() == items->Count();
+  uint64_t before = items->Stamp();
   TYxSkinBitmapItem* item = items->Add();
   item->SetResID(Key);
   item->SetBitmap(Image);
-  if (indexed) FRunIdx->AddObject(ResKey(Key), ToObj(item->Index()));
+  IndexAdded(items, *FRunIdx, FRunIdxStamp, item, before);
   return item->Index();
 }
 
@@ -289,12 +305,12 @@ TYxSkinImage* TYxSkinResManager::GetImageByName(const TYxResID& ResID, bool UseD
 int TYxSkinResManager::AddRes(TBitmap32* AImage, const TYxResID& ResID, const String& Description) {
   if (!FImageList) return -1;
   TYxSkinBitmapCollection* items = FImageList->GetBitmaps();
-  bool indexed = FResIdx->Count() == items->Count();
+  uint64_t before = items->Stamp();
   TYxSkinBitmapItem* item = items->Add();
   item->SetBitmap(AImage);
   item->SetResID(ResID);
   item->SetDescription(Description);
-  if (indexed) FResIdx->AddObject(ResKey(ResID), ToObj(item->Index()));
+  IndexAdded(items, *FResIdx, FResIdxStamp, item, before);
   DoImageChanged();
   return item->Index();
 }
@@ -522,6 +538,15 @@ void TYxSkinResManager::SetSvgImageList(TYxSkinSvgImageList* Value) {
   DropSvgRasters();
   ++gResVersion;
 }
+
+namespace {
+TYxSkinImage* LookupInManager(const TYxResID& ResID) { return TYxSkinResManagerObj()->GetImageByName(ResID, true); }
+// Picture strips ask the manager through the foundation's lookup. This unit
+// is linked into every program that has skin pictures at all, and the
+// lookup makes the manager on first use, so registering while the program
+// starts is early enough and depends on no other unit's start-up.
+const bool gLookupRegistered = (SetYxPictureLookup(&LookupInManager), true);
+}  // namespace
 
 TYxSkinResManager* TYxSkinResManagerObj() {
   if (!gManager) {

@@ -112,7 +112,10 @@ class TYxSkinResManager : public TPersistent {
   TOnGetImageEvent OnGetImage;
 
  private:
-  int IndexOfIn(TYxSkinImageList* List, TStringList& Index, const String& ResID);
+  int IndexOfIn(TYxSkinImageList* List, TStringList& Index, uint64_t& IndexStamp, const String& ResID);
+  // Adds an item's key to an index that is complete, keeping it complete.
+  static void IndexAdded(TYxSkinBitmapCollection* Items, TStringList& Index, uint64_t& IndexStamp,
+                         TYxSkinBitmapItem* Item, uint64_t StampBefore);
   void BindToModule();
   TYxSkinImage* LoadRunTimeFile(const String& Key, const String& FileName);
   int AddRunTime(const String& Key, TYxSkinImage* Image);
@@ -129,6 +132,8 @@ class TYxSkinResManager : public TPersistent {
   bool FDesigning = false;
   std::unique_ptr<TStringList> FResIdx;
   std::unique_ptr<TStringList> FRunIdx;
+  // The collection stamps the indexes were built at (see TYxSkinBitmapCollection::Stamp).
+  uint64_t FResIdxStamp = 0, FRunIdxStamp = 0;
 };
 
 // The single manager, created on first use.

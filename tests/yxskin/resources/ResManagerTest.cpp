@@ -65,24 +65,51 @@ TEST_F(ResManager, LookupIgnoresCaseAndBlanksAndMissesCallTheEvent) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ResManager, TheIndexRepairsItselfAndTheNewestDuplicateWins) {
+TEST_F(ResManager, TheIndexFollowsRenamesAndDeletesAndTheNewestDuplicateWins) {
   // The skin's own pictures come first: work with the returned indexes.
   int first = AddPicture(u"A", 1, 1, 1);
   int b = AddPicture(u"B", 2, 2, 2);
   int second = AddPicture(u"a", 3, 3, 3);  // same key as "A"
   EXPECT_EQ(Manager->IndexOfRes(u"A"), second);
-  // Renamed in place without a count change: not found under the new name
-  // until the index notices a mismatch.
+  // Renamed in place: found under the new name at once, gone under the old.
   Manager->GetImageList()->GetBitmaps()->GetItem(b)->SetResID(u"Renamed");
-  EXPECT_EQ(Manager->IndexOfRes(u"Renamed"), -1);
-  // Asking for the old name finds the stale entry, sees the mismatch and
-  // rebuilds: the old name is gone, the new one found.
-  EXPECT_EQ(Manager->IndexOfRes(u"B"), -1);
   EXPECT_EQ(Manager->IndexOfRes(u"Renamed"), b);
+  EXPECT_EQ(Manager->IndexOfRes(u"B"), -1);
   // A rebuilt index still prefers the highest item index among duplicates.
   Manager->GetImageList()->GetBitmaps()->GetItem(first)->SetResID(u"x");
   Manager->GetImageList()->GetBitmaps()->GetItem(first)->SetResID(u"A");
   EXPECT_EQ(Manager->IndexOfRes(u"a"), second);
+}
+
+TEST_F(ResManager, PicturesAddedAfterADeleteAreFound) {
+  // A delete followed by an add brings the counts level again; the index
+  // must still learn of both.
+  auto img = [&](uint8_t v) { return Pattern(2, 2, v); };
+  for (const char16_t* del : {u"DelA", u"DelB"}) {
+    SCOPED_TRACE(std::string(del[3] == u'A' ? "first" : "last"));
+    auto a = img(1), b = img(2), d = img(3);
+    Manager->AddRes(a.get(), u"DelA", String());
+    Manager->AddRes(b.get(), u"DelB", String());
+    Manager->Delete(del);
+    int at = Manager->AddRes(d.get(), u"DelD", String());
+    EXPECT_EQ(Manager->IndexOfRes(u"DelD"), at);
+    TYxSkinImage* got = Manager->GetImageByName(u"DelD", true);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->Pixel(0, 0), d->Pixel(0, 0));
+    EXPECT_EQ(Manager->IndexOfRes(del), -1);
+    const char16_t* kept = del[3] == u'A' ? u"DelB" : u"DelA";
+    EXPECT_GE(Manager->IndexOfRes(kept), 0);
+    Manager->Delete(kept);
+    Manager->Delete(u"DelD");
+  }
+  // Items removed from the collection directly, not through the manager.
+  auto e = img(4), f = img(5);
+  int ie = Manager->AddRes(e.get(), u"DirE", String());
+  EXPECT_EQ(Manager->IndexOfRes(u"DirE"), ie);
+  Manager->GetImageList()->GetBitmaps()->Delete(ie);
+  int jf = Manager->AddRes(f.get(), u"DirF", String());
+  EXPECT_EQ(Manager->IndexOfRes(u"DirF"), jf);
+  EXPECT_EQ(Manager->IndexOfRes(u"DirE"), -1);
 }
 
 TEST_F(ResManager, DeletingAndReplacingAdvanceTheVersion) {
