@@ -394,6 +394,7 @@ void TControl::Publish(TPublisher<TControl>& P) {
   P.Property("OnMouseEnter", &TControl::OnMouseEnter);
   P.Property("OnMouseLeave", &TControl::OnMouseLeave);
   P.Property("OnResize", &TControl::OnResize);
+  P.Property("OnContextPopup", &TControl::OnContextPopup);
   P.Property("OnDragDrop", &TControl::OnDragDrop);
   P.Property("OnDragOver", &TControl::OnDragOver);
   P.Property("OnStartDrag", &TControl::OnStartDrag);
@@ -994,6 +995,8 @@ void TWinControl::Publish(TPublisher<TWinControl>& P) {
   P.Property("DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false);
   P.Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).Default(true);
   P.Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
+  P.Property("ParentDoubleBuffered", &TWinControl::ParentDoubleBuffered, &TWinControl::SetParentDoubleBuffered)
+      .Default(true);
   P.Property("OnEnter", &TWinControl::OnEnter);
   P.Property("OnExit", &TWinControl::OnExit);
   P.Property("OnKeyDown", &TWinControl::OnKeyDown);

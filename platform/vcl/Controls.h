@@ -449,6 +449,9 @@ class TWinControl : public TControl {
   void SetCtl3D(bool V) { FCtl3D = V; }
   bool ParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool V) { FParentCtl3D = V; }
+  // Stored for form files that set it; buffering here does not depend on it.
+  bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
+  void SetParentDoubleBuffered(bool V) { FParentDoubleBuffered = V; }
   int StyleElements() const { return FStyleElements; }
   void SetStyleElements(int V) { FStyleElements = V; }  // accepted and ignored: there are no platform styles
 
@@ -545,6 +548,7 @@ class TWinControl : public TControl {
   bool FDoubleBuffered = false;
   bool FCtl3D = true;
   bool FParentCtl3D = true;
+  bool FParentDoubleBuffered = true;
   int FStyleElements = 7;
   std::vector<TWinControl*> FTabList;
 };
