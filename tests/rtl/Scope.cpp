@@ -13,8 +13,12 @@ namespace {
 
 struct TCounted {
   int Depth = 0, Begins = 0, Ends = 0;
+  bool ThrowOnEnd = false;
   void BeginUpdate() { ++Depth, ++Begins; }
-  void EndUpdate() { --Depth, ++Ends; }
+  void EndUpdate() {
+    --Depth, ++Ends;
+    if (ThrowOnEnd) throw std::logic_error("change handler failed");
+  }
 };
 
 }  // namespace
@@ -57,6 +61,58 @@ TEST(Scope, UpdateScopeBalancesEvenWhenThrown) {
   EXPECT_EQ(c.Begins, 1);
   EXPECT_EQ(c.Ends, 1);
   { TUpdateScope<TCounted> none(nullptr); }  // a missing object is allowed
+}
+
+TEST(Scope, ACleanupThatThrowsReachesTheCallerUnlessAnotherExceptionIsOnItsWay) {
+  // On a normal way out, the clean-up's exception is the caller's to see.
+  TCounted c;
+  c.ThrowOnEnd = true;
+  try {
+    TUpdateScope u(c);
+    FAIL() << "EndUpdate should have thrown";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "change handler failed");
+  }
+  EXPECT_EQ(c.Depth, 0);
+  // Leaving by an exception: that one wins, the clean-up still ran once.
+  try {
+    TUpdateScope u(c);
+    throw std::runtime_error("body failed");
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "body failed");
+  }
+  EXPECT_EQ(c.Ends, 2);
+  EXPECT_EQ(c.Depth, 0);
+  int cleanups = 0;
+  try {
+    TScopeExit e([&] {
+      ++cleanups;
+      throw std::logic_error("cleanup failed");
+    });
+    throw std::runtime_error("body failed");
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "body failed");
+  }
+  EXPECT_EQ(cleanups, 1);
+  // A scope inside a handler that runs while an exception unwinds (a
+  // destructor) still passes its own clean-up's exception on normally.
+  struct TUnwinder {
+    TCounted* C;
+    bool Caught = false;
+    ~TUnwinder() {
+      try {
+        TUpdateScope u(*C);
+      } catch (const std::logic_error&) {
+        Caught = true;
+      }
+      EXPECT_TRUE(Caught);
+    }
+  };
+  try {
+    TUnwinder w{&c};
+    throw std::runtime_error("outer");
+  } catch (const std::runtime_error&) {
+  }
 }
 
 TEST(Scope, ExitRunsUnlessDismissed) {
