@@ -1,5 +1,6 @@
 #include "yxskin/controls/uYxCustomButton.h"
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/text/TextLayout.h"
 #include "platform/vcl/Graphics.h"
@@ -503,22 +504,13 @@ void TYxSkinCustomButton::DrawCaptionText(TBitmap32* B, TRect R, const TFontData
 }
 
 void TYxSkinCustomButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   const TRect C = ClientRect();
   const bool hot = HotLook(), pressed = PressedLook();
+  const TYxLookFrame look = ChooseLookFrame(hot, Enabled(), pressed);
   TYxSkinImage frame;
-  bool haveFrame = false;
-  int shift = 0;
-  if (hot) {
-    if (FPictures->GetActive()) haveFrame = FPictures->GetHotImage(&frame);
-  } else if (!Enabled()) {
-    if (FPictures->GetActive()) haveFrame = FPictures->GetDisableImage(&frame);
-  } else if (pressed) {
-    if (FPictures->GetActive()) haveFrame = FPictures->GetPressedImage(&frame);
-    shift = FPressedOffset;
-  } else if (FPictures->GetActive()) {
-    haveFrame = FPictures->GetNormalImage(&frame);
-  }
+  const bool haveFrame = FPictures->GetLookImage(look, &frame);
+  const int shift = look == lfPressed ? FPressedOffset : 0;
   if (haveFrame) {
     if (FStreach)
       frame.DrawTo(*B, C);
@@ -531,7 +523,9 @@ void TYxSkinCustomButton::DrawBody(TBitmap32* B) {
     TFontData font = (hot ? FHotFont.get() : Font())->FontData();
     if (!Enabled()) font.Color = kDisabledCaption;
     TRect r(C.Left + FCaptionOffset->X(), C.Top + FCaptionOffset->Y(), C.Right, C.Bottom);
-    if (shift) {
+    // The caption moves one pixel further than the picture, so a press
+    // shows even with no offset.
+    if (look == lfPressed) {
       r.Left += shift + 1;
       r.Bottom += shift;
     }
@@ -543,21 +537,10 @@ void TYxSkinCustomButton::DrawBody(TBitmap32* B) {
 }
 
 void TYxSkinCustomButton::DrawLayers(TBitmap32* B) {
-  const bool hot = HotLook(), pressed = PressedLook();
+  const TYxLookFrame look = ChooseLookFrame(HotLook(), Enabled(), PressedLook());
+  const int shift = look == lfPressed ? FPressedOffset : 0;
   TYxSkinImage frame;
-  bool have = false;
-  int shift = 0;
-  if (hot) {
-    if (FLayers->GetActive()) have = FLayers->GetHotImage(&frame);
-  } else if (!Enabled()) {
-    if (FLayers->GetActive()) have = FLayers->GetDisableImage(&frame);
-  } else if (pressed) {
-    if (FLayers->GetActive()) have = FLayers->GetPressedImage(&frame);
-    shift = FPressedOffset;
-  } else if (FLayers->GetActive()) {
-    have = FLayers->GetNormalImage(&frame);
-  }
-  if (have) frame.DrawTo(*B, FLayersOffset->X() + shift, FLayersOffset->Y() + shift);
+  if (FLayers->GetLookImage(look, &frame)) frame.DrawTo(*B, FLayersOffset->X() + shift, FLayersOffset->Y() + shift);
 }
 
 void TYxSkinCustomButton::DrawDropdownMenu(TBitmap32* B) {

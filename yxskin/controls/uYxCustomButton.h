@@ -48,19 +48,6 @@ constexpr TColor32 YX_BUTTON_DESIGN_OUTLINE = 0xB017B4BB;
 // How long an accelerator stays blocked after a click, in milliseconds.
 constexpr uint64_t YX_BUTTON_ACCEL_GUARD = 100;
 
-// Holds a bitmap's change notifications for a scope (also when drawing
-// throws).
-class TYxBitmapUpdateScope {
- public:
-  explicit TYxBitmapUpdateScope(TBitmap32* B) : FBitmap(B) { FBitmap->BeginUpdate(); }
-  ~TYxBitmapUpdateScope() { FBitmap->EndUpdate(); }
-  TYxBitmapUpdateScope(const TYxBitmapUpdateScope&) = delete;
-  TYxBitmapUpdateScope& operator=(const TYxBitmapUpdateScope&) = delete;
-
- private:
-  TBitmap32* FBitmap;
-};
-
 // Height of Text's explicit lines in Font (nothing wraps).
 int CaptionTextHeight(const TFontData& Font, const String& Text);
 

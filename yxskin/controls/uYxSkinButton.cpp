@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/text/TextLayout.h"
 #include "platform/vcl/Graphics.h"
@@ -66,22 +67,13 @@ void TYxSkinButton::Publish(TPublisher<TYxSkinButton>& P) {
 }
 
 void TYxSkinButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   TRect C = ClientRect();
   const bool hot = HotLook(), pressed = PressedLook();
-  TPngPictures* pics = Pictures();
+  const TYxLookFrame look = ChooseLookFrame(hot, Enabled(), pressed);
   TYxSkinImage frame;
-  bool have = false;
-  if (hot) {
-    if (pics->GetActive()) have = pics->GetHotImage(&frame);
-  } else if (!Enabled()) {
-    if (pics->GetActive()) have = pics->GetDisableImage(&frame);
-  } else if (pressed) {
-    if (pics->GetActive()) have = pics->GetPressedImage(&frame);
-    OffsetRect(C, FPressedOffset, FPressedOffset);
-  } else if (pics->GetActive()) {
-    have = pics->GetNormalImage(&frame);
-  }
+  const bool have = Pictures()->GetLookImage(look, &frame);
+  if (look == lfPressed) OffsetRect(C, FPressedOffset, FPressedOffset);
   // The face always covers the whole control.
   if (have) StretchBitmap(&frame, B, false);
   if (FLayerMode) DrawLayers(B);
@@ -145,7 +137,7 @@ void TYxSkinToolButton::SetLight(TYxLightClass* V) {
 }
 
 void TYxSkinToolButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   const TRect C = ClientRect();
   const TPoint co = GetDPIScaledPixels(this, TPoint(FCaptionOffset->X(), FCaptionOffset->Y()));
   const TPoint io = GetDPIScaledPixels(this, TPoint(FImageOffset->X(), FImageOffset->Y()));
@@ -153,23 +145,16 @@ void TYxSkinToolButton::DrawBody(TBitmap32* B) {
   OffsetRect(A, co.X, co.Y);
   OffsetRect(Bx, io.X, io.Y);
   const bool hot = HotLook(), pressed = PressedLook();
-  TPngPictures* pics = Pictures();
-  const bool active = pics->GetActive();
+  // A tool button's strip has no disabled frame.
+  const TYxLookFrame look = ChooseLookFrame(hot, true, pressed);
   TYxSkinImage frame;
-  bool have = false;
-  if (hot) {
-    have = active && pics->GetHotImage(&frame);
-  } else if (pressed) {
-    have = active && pics->GetPressedImage(&frame);
-    // Icon and caption move with the press, whatever the face.
-    if (FPressedOffset > 0) {
-      A.Left += 1;
-      A.Bottom += 1;
-      Bx.Left += FPressedOffset;
-      Bx.Bottom += FPressedOffset;
-    }
-  } else {
-    have = active && pics->GetNormalImage(&frame);
+  const bool have = Pictures()->GetLookImage(look, &frame);
+  // Icon and caption move with the press, whatever the face.
+  if (look == lfPressed && FPressedOffset > 0) {
+    A.Left += 1;
+    A.Bottom += 1;
+    Bx.Left += FPressedOffset;
+    Bx.Bottom += FPressedOffset;
   }
   if (have) StretchBitmap(&frame, B, false);
   if (FLayerMode) DrawLayers(B);
@@ -341,7 +326,7 @@ void TYxSkinAnimateButton::Dispatch(TMessage& M) {
 }
 
 void TYxSkinAnimateButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   if (Designing() && FDynImg.empty() && FAnimate->Count() > 0 && !Trim(FAnimate->Picture()).empty())
     DoAnimatePropertyChanged(this);
   TYxSkinImage* pic = nullptr;

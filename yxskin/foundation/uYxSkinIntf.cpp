@@ -7,7 +7,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "yxskin/foundation/uYxComm.h"
 #include "yxskin/foundation/uYxLocateObj.h"
-#include "yxskin/resources/uYxSkinResManager.h"
 
 namespace yx {
 
@@ -117,13 +116,13 @@ void TPngPictures::SetImage(const TYxResID& Value) {
   if (Value == FImage) return;
   FImage = Value;
   FDPIScale = GetDPIScaleValue(nullptr);
-  FSourceImage = TYxSkinResManagerObj()->GetImageByName(FImage, true);
+  FSourceImage = LookupYxPicture(FImage);
   FResVersion = gResVersion;
   DoChanged();
 }
 
 void TPngPictures::ResolveSource() {
-  FSourceImage = Trim(FImage).empty() ? nullptr : TYxSkinResManagerObj()->GetImageByName(FImage, true);
+  FSourceImage = Trim(FImage).empty() ? nullptr : LookupYxPicture(FImage);
   FResVersion = gResVersion;
   InvalidateFrameCache();
 }
@@ -140,7 +139,7 @@ void TPngPictures::AutoSetImageForDPI() {
     double scale = GetDPIScaleValue(nullptr);
     if (scale != FDPIScale) {
       FDPIScale = scale;
-      FSourceImage = TYxSkinResManagerObj()->GetImageByName(FImage, true);
+      FSourceImage = LookupYxPicture(FImage);
       DoChanged();
     }
   }
@@ -208,6 +207,32 @@ bool TPngPictures::GetPressedImage(TYxSkinImage* AImage) {
 bool TPngPictures::GetDisableImage(TYxSkinImage* AImage) {
   AutoSetImageForDPI();
   return GetImageByIndex(FDisable, AImage);
+}
+
+namespace {
+constinit TYxPictureLookup gPictureLookup = nullptr;
+}  // namespace
+
+void SetYxPictureLookup(TYxPictureLookup Lookup) { gPictureLookup = Lookup; }
+
+TYxSkinImage* LookupYxPicture(const TYxResID& ResID) { return gPictureLookup ? gPictureLookup(ResID) : nullptr; }
+
+TYxLookFrame ChooseLookFrame(bool Hot, bool Enabled, bool Pressed) {
+  if (Hot) return lfHot;
+  if (!Enabled) return lfDisable;
+  if (Pressed) return lfPressed;
+  return lfNormal;
+}
+
+bool TPngPictures::GetLookImage(TYxLookFrame Look, TYxSkinImage* AImage) {
+  if (!FActive) return false;
+  switch (Look) {
+    case lfHot: return GetHotImage(AImage);
+    case lfPressed: return GetPressedImage(AImage);
+    case lfDisable: return GetDisableImage(AImage);
+    case lfNormal: break;
+  }
+  return GetNormalImage(AImage);
 }
 
 int TPngPictures::GetSingleWidth() {

@@ -171,6 +171,14 @@ using TYxDrawSkinItemEvent =
 extern int gResVersion;
 // Free for applications; the toolbar reads it while drawing.
 extern bool gResImageChanged;
+
+// Where picture strips find the picture of an identifier: the skin's
+// resources register their lookup here (they sit above this unit, so the
+// strips cannot call them directly). Without one, no identifier has a
+// picture. The result is borrowed until gResVersion moves.
+using TYxPictureLookup = TYxSkinImage* (*)(const TYxResID& ResID);
+void SetYxPictureLookup(TYxPictureLookup Lookup);
+TYxSkinImage* LookupYxPicture(const TYxResID& ResID);
 // Ellipsis position to text-drawing flag.
 extern const int YxEllipsis[4];
 inline int YxEllipsisFlag(TEllipsisPosition P) { return YxEllipsis[static_cast<int>(P)]; }
@@ -199,6 +207,15 @@ class IYxSkinFormBackground : public IYxBackgroundPictureSource {
 // of a state. The strip is borrowed from the resource manager; frames are
 // cut once and cached until the strip, the frame count, the direction or the
 // strip's size changes.
+// The frames of a picture strip that a control's look shows.
+enum class TYxLookFrame : uint8_t { lfNormal, lfHot, lfPressed, lfDisable };
+using enum TYxLookFrame;
+
+// Which frame a control shows. The hot look wins over everything, then a
+// disabled control, then the pressed look; otherwise the normal frame.
+// Controls whose strip has no disabled frame pass Enabled = true.
+TYxLookFrame ChooseLookFrame(bool Hot, bool Enabled, bool Pressed);
+
 class TPngPictures : public TPersistent {
   YX_CLASS(TPngPictures, TPersistent)
  public:
@@ -215,6 +232,9 @@ class TPngPictures : public TPersistent {
   bool GetHotImage(TYxSkinImage* AImage);
   bool GetPressedImage(TYxSkinImage* AImage);
   bool GetDisableImage(TYxSkinImage* AImage);
+  // The frame of Look, only while the strip is active: what a control draws
+  // for its state. False (AImage untouched) when inactive or missing.
+  bool GetLookImage(TYxLookFrame Look, TYxSkinImage* AImage);
   bool GetImageByIndex(int Index, TYxSkinImage* AImage);
   int GetSingleWidth();
   int GetSingleHeight();

@@ -240,6 +240,67 @@ TEST_F(CustomButton, InactiveStripDrawsNoFaceButStillShiftsTheCaption) {
   EXPECT_EQ(pressed.Width(), normal.Width());
 }
 
+TEST_F(CustomButton, WithNoPressedOffsetThePressedCaptionAreaStillGrowsOnePixelRight) {
+  // The caption area's left edge moves by PressedOffset + 1: with offset 0 a
+  // centred caption moves by half a pixel, which shows as one pixel at one
+  // of two widths that differ by one.
+  TBackdrop* back = Backdrop(clWhite);
+  int moved = 0;
+  for (int w : {80, 81}) {
+    TButtonProbe* b = Probe(back, TRect(10, 10, 10 + w, 40));
+    b->Pictures()->SetActive(false);
+    b->SetCaption(u"Go");
+    b->SetCaptionVisible(true);
+    b->SetPressedOffset(0);
+    b->SetFlags(false, false, false);
+    b->Flush();
+    const TRect normal = InkBounds(*b->Buffer(), 0);
+    ASSERT_LT(normal.Left, normal.Right);
+    b->SetFlags(false, true, false);
+    b->Flush();
+    const TRect pressed = InkBounds(*b->Buffer(), 0);
+    EXPECT_EQ(pressed.Top, normal.Top) << "no offset: nothing moves down";
+    EXPECT_GE(pressed.Left - normal.Left, 0);
+    moved += pressed.Left - normal.Left;
+    delete b;
+  }
+  EXPECT_EQ(moved, 1);
+}
+
+TEST(LookFrame, HotWinsThenDisabledThenPressed) {
+  struct Case {
+    bool Hot, Enabled, Pressed;
+    TYxLookFrame Want;
+  };
+  const Case cases[] = {
+      {false, true, false, lfNormal},  {true, true, false, lfHot},     {true, false, true, lfHot},
+      {false, false, false, lfDisable}, {false, false, true, lfDisable}, {false, true, true, lfPressed},
+      {true, true, true, lfHot},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(ChooseLookFrame(k.Hot, k.Enabled, k.Pressed), k.Want) << k.Hot << k.Enabled << k.Pressed;
+}
+
+TEST_F(CustomButton, ALookImageComesOnlyFromAnActiveStrip) {
+  TPngPictures p;
+  p.SetImage(kStrip);
+  p.SetCount(4);
+  p.SetNormal(0);
+  p.SetHot(1);
+  p.SetPressed(2);
+  p.SetDisable(3);
+  TYxSkinImage img;
+  EXPECT_FALSE(p.GetLookImage(lfHot, &img));
+  p.SetActive(true);
+  const TYxLookFrame looks[] = {lfNormal, lfHot, lfPressed, lfDisable};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(p.GetLookImage(looks[i], &img));
+    EXPECT_EQ(img.Pixel(5, 5), kFrame[i]) << i;
+  }
+  p.SetDisable(7);  // a frame the strip does not have
+  EXPECT_FALSE(p.GetLookImage(lfDisable, &img));
+}
+
 TEST_F(CustomButton, CaptionUsesHotFontAndGreysWhenDisabled) {
   TBackdrop* back = Backdrop(clWhite);
   TButtonProbe* b = Probe(back, TRect(10, 10, 90, 40));
