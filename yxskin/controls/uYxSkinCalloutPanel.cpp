@@ -1,6 +1,7 @@
 #include "yxskin/controls/uYxSkinCalloutPanel.h"
 
 #include "platform/gfx/Polygons.h"
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/Graphics.h"
 #include "yxskin/foundation/uYxGR32Lib.h"
 
@@ -13,18 +14,27 @@ TYxSkinCustomCalloutPanel::TYxSkinCustomCalloutPanel(TComponent* AOwner) : TYxSk
   FHeight = 120;
 }
 
-#define YX_CALLOUT_SETTER(Name, Type, Field)          \
-  void TYxSkinCustomCalloutPanel::Set##Name(Type V) { \
-    if (V == Field) return;                           \
-    Field = V;                                        \
-    Realign();                                        \
-    Invalidate();                                     \
-  }
+void TYxSkinCustomCalloutPanel::CalloutChanged() {
+  Realign();
+  Invalidate();
+}
 
-YX_CALLOUT_SETTER(CalloutWidth, int, FCalloutWidth)
-YX_CALLOUT_SETTER(CalloutOffset, int, FCalloutOffset)
-YX_CALLOUT_SETTER(CalloutPosition, TYxCalloutPosition, FCalloutPosition)
-YX_CALLOUT_SETTER(CalloutLength, int, FCalloutLength)
+void TYxSkinCustomCalloutPanel::SetCalloutWidth(int V) {
+  if (Change(FCalloutWidth, V)) CalloutChanged();
+}
+
+void TYxSkinCustomCalloutPanel::SetCalloutOffset(int V) {
+  if (Change(FCalloutOffset, V)) CalloutChanged();
+}
+
+void TYxSkinCustomCalloutPanel::SetCalloutPosition(TYxCalloutPosition V) {
+  if (Change(FCalloutPosition, V)) CalloutChanged();
+}
+
+void TYxSkinCustomCalloutPanel::SetCalloutLength(int V) {
+  if (Change(FCalloutLength, V)) CalloutChanged();
+}
+
 #undef YX_CALLOUT_SETTER
 
 void TYxSkinCustomCalloutPanel::AdjustClientRect(TRect& Rect) const {

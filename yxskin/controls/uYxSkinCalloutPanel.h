@@ -35,6 +35,9 @@ class TYxSkinCustomCalloutPanel : public TYxSkinCustomPanel {
   void DrawBorder(TBitmap32* Bitmap32) override;
 
  private:
+  // The callout's shape changed: the client area and the picture follow.
+  void CalloutChanged();
+
   int FCalloutWidth = 22;
   int FCalloutOffset = 0;
   TYxCalloutPosition FCalloutPosition = cpTop;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Polygons.h"
 #include "platform/gfx/VectorUtils.h"
+#include "platform/rtl/Scope.h"
 #include "platform/text/TextLayout.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/TypInfo.h"
@@ -129,7 +130,7 @@ const TYxResID& TYxSkinCustomColorButton::IconID() const {
 }
 
 void TYxSkinCustomColorButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   const int W = B->Width(), H = B->Height();
   const TColor32 fill = ColorButtonColor32(FaceColor(), FAlpha);
   if (FRoundFrame && FSmoothRound) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Polygons.h"
 #include "platform/gfx/VectorUtils.h"
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/TypInfo.h"
 
 namespace yx {
@@ -55,7 +56,7 @@ void TYxSkinCustomCornerButton::SetBorderWidth(int V) {
 }
 
 void TYxSkinCustomCornerButton::DrawBody(TBitmap32* B) {
-  TYxBitmapUpdateScope upd(B);
+  TUpdateScope upd(B);  // one change notification, also when drawing throws
   const int W = B->Width(), H = B->Height();
   const int R = RoundSize(), BW = FBorderWidth;
   const TColor face = FaceColor();

@@ -3,7 +3,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Windows.h"
-#include "yxskin/forms/uYxSkinHelper.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxComm.h"
 #include "yxskin/foundation/uYxMessages.h"
 

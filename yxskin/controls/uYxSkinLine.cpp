@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Polygons.h"
 #include "platform/gfx/VectorUtils.h"
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/TypInfo.h"
 #include "yxskin/foundation/uYxComm.h"
@@ -42,19 +43,30 @@ void TYxSkinLine::Publish(TPublisher<TYxSkinLine>& P) {
 
 void TYxSkinLine::Changed() { Invalidate(); }
 
-#define YX_LINE_SETTER(Name, Type, Field) \
-  void TYxSkinLine::Set##Name(Type Value) { \
-    if (Value == Field) return;             \
-    Field = Value;                          \
-    Changed();                              \
-  }
+void TYxSkinLine::SetActiveGradient(bool Value) {
+  if (Change(FActiveGradient, Value)) Changed();
+}
 
-YX_LINE_SETTER(ActiveGradient, bool, FActiveGradient)
-YX_LINE_SETTER(GradientStartColor, TColor, FGradientStartColor)
-YX_LINE_SETTER(Color, TColor, FLineColor)
-YX_LINE_SETTER(GradientAlign, TGradientAlign, FGradientAlign)
-YX_LINE_SETTER(GradientEndColor, TColor, FGradientEndColor)
-YX_LINE_SETTER(Style, TYxPenStyle, FStyle)
+void TYxSkinLine::SetGradientStartColor(TColor Value) {
+  if (Change(FGradientStartColor, Value)) Changed();
+}
+
+void TYxSkinLine::SetColor(TColor Value) {
+  if (Change(FLineColor, Value)) Changed();
+}
+
+void TYxSkinLine::SetGradientAlign(TGradientAlign Value) {
+  if (Change(FGradientAlign, Value)) Changed();
+}
+
+void TYxSkinLine::SetGradientEndColor(TColor Value) {
+  if (Change(FGradientEndColor, Value)) Changed();
+}
+
+void TYxSkinLine::SetStyle(TYxPenStyle Value) {
+  if (Change(FStyle, Value)) Changed();
+}
+
 #undef YX_LINE_SETTER
 
 void TYxSkinLine::SetKind(TLineKind Value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/Gradients.h"
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "yxskin/foundation/uYxComm.h"
@@ -28,24 +29,50 @@ TYxSkinCustomPanel::TYxSkinCustomPanel(TComponent* AOwner) : TYxSkinCustomContro
   FHeight = int(185 * 0.618);
 }
 
-#define YX_PANEL_SETTER(Name, Type, Field) \
-  void TYxSkinCustomPanel::Set##Name(Type V) { \
-    if (V == Field) return;                     \
-    Field = V;                                  \
-    Invalidate();                               \
-  }
+void TYxSkinCustomPanel::SetAlpha(uint8_t V) {
+  if (Change(FAlpha, V)) Invalidate();
+}
 
-YX_PANEL_SETTER(Alpha, uint8_t, FAlpha)
-YX_PANEL_SETTER(BorderColor, TColor, FBorderColor)
-YX_PANEL_SETTER(BackgroundImage, const TYxResID&, FBackgroundImage)
-YX_PANEL_SETTER(BorderAlpha, uint8_t, FBorderAlpha)
-YX_PANEL_SETTER(BackgroundFillType, TYxPngFillType, FBackgroundFillType)
-YX_PANEL_SETTER(CaptionVisible, bool, FCaptionVisible)
-YX_PANEL_SETTER(GradientSize, int, FGradientSize)
-YX_PANEL_SETTER(GradientStartColor, TColor, FGradientStartColor)
-YX_PANEL_SETTER(GradientEndColor, TColor, FGradientEndColor)
-YX_PANEL_SETTER(GradientAlign, TGradientAlign, FGradientAlign)
-YX_PANEL_SETTER(GradientDirection, TGradientDirection, FGradientDirection)
+void TYxSkinCustomPanel::SetBorderColor(TColor V) {
+  if (Change(FBorderColor, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetBackgroundImage(const TYxResID& V) {
+  if (Change(FBackgroundImage, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetBorderAlpha(uint8_t V) {
+  if (Change(FBorderAlpha, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetBackgroundFillType(TYxPngFillType V) {
+  if (Change(FBackgroundFillType, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetCaptionVisible(bool V) {
+  if (Change(FCaptionVisible, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetGradientSize(int V) {
+  if (Change(FGradientSize, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetGradientStartColor(TColor V) {
+  if (Change(FGradientStartColor, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetGradientEndColor(TColor V) {
+  if (Change(FGradientEndColor, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetGradientAlign(TGradientAlign V) {
+  if (Change(FGradientAlign, V)) Invalidate();
+}
+
+void TYxSkinCustomPanel::SetGradientDirection(TGradientDirection V) {
+  if (Change(FGradientDirection, V)) Invalidate();
+}
+
 #undef YX_PANEL_SETTER
 
 void TYxSkinCustomPanel::SetBorderSides(TSides V) {

@@ -8,12 +8,13 @@
 
 #include "platform/gfx/codecs/Png.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
-#include "yxskin/forms/uYxSkinHelper.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxGR32Lib.h"
 #include "yxskin/foundation/uYxStdCtrl.h"
 
@@ -229,14 +230,11 @@ void GetParentImage(TControl* Control, TBitmap32* Bmp, TRect R) {
     return;
   }
   if (Bmp->Empty()) return;
-  HDC dc = CreateSurfaceDC(Bmp);
-  try {
+  {
+    HDC dc = CreateSurfaceDC(Bmp);
+    TScopeExit deleteDC([&] { DeleteDC(dc); });
     CaptureParent(Control, dc, R);
-  } catch (...) {
-    DeleteDC(dc);
-    throw;
   }
-  DeleteDC(dc);
   Bmp->Changed();
 }
 
@@ -303,12 +301,12 @@ void PaintControls(HDC DC, TWinControl* Control, bool Flag, TPoint Offset, int E
   HDC mem = CreateCompatibleDC(nullptr);
   HBITMAP bmp = CreateCompatibleBitmap(mem, std::max(Control->Width(), 1), std::max(Control->Height(), 1));
   HGDIOBJ old = bmp ? SelectObject(mem, bmp) : nullptr;
-  auto release = [&] {
+  TScopeExit release([&] {
     if (old) SelectObject(mem, old);
     if (bmp) DeleteObject(bmp);
     DeleteDC(mem);
-  };
-  try {
+  });
+  {
     const bool paintCopy = Control->ControlState.Contains(csPaintCopyState);
     TCanvas canvas;
     for (TControl* c : children) {
@@ -334,11 +332,7 @@ void PaintControls(HDC DC, TWinControl* Control, bool Flag, TPoint Offset, int E
       BitBlt(DC, c->Left() + Offset.X, c->Top() + Offset.Y, c->Width(), c->Height(), mem, c->Left(), c->Top(),
              SRCCOPY);
     }
-  } catch (...) {
-    release();
-    throw;
   }
-  release();
 }
 
 // ---- rectangles

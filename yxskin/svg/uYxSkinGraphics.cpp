@@ -1,6 +1,7 @@
 #include "yxskin/svg/uYxSkinGraphics.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace yx {
@@ -173,14 +174,11 @@ void TYxSVGPathRenderer::RenderPath(const std::string& APath) {
   // the origin either way.
   TFloatPoint first = r.Point(false);
   c.BeginPath();
-  try {
-    ReadCommands(r, first);
-  } catch (...) {
-    // What was read of a path that fails is dropped, not left on the canvas
-    // for the next EndPath to draw.
-    c.Clear();
-    throw;
-  }
+  // What was read of a path that fails is dropped, not left on the canvas
+  // for the next EndPath to draw.
+  TScopeExit dropOnFailure([&] { c.Clear(); });
+  ReadCommands(r, first);
+  dropOnFailure.Dismiss();
 }
 
 void TYxSVGPathRenderer::ReadCommands(TStrictPathReader& r, TFloatPoint First) {

@@ -1,5 +1,6 @@
 #include "yxskin/svg/uYxSkinSvgImageList.h"
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 #include "yxskin/svg/uYxSvgRender.h"
@@ -159,31 +160,23 @@ void TYxSkinSvgImageList::DoDrawWithColor(int Index, TCanvas* Canvas, int X, int
 
 void TYxSkinSvgImageList::RefreshImages() {
   if (FRefreshing || FImages->Count() == 0) return;
-  FRefreshing = true;
-  BeginUpdate();  // one change notification for the whole rebuild
-  try {
-    SetColorDepth(cd32Bit);
-    SetSize(FWidth, FHeight);
-    Clear();
-    TBitmap32 pic;
-    for (int i = 0; i < FImages->Count(); ++i) {
-      const TYxSvgBrush* b = FImages->GetItem(i)->GetSVGData();
-      if (b->GetSource().empty()) continue;
-      pic.SetCombineMode(cmMerge);  // straight alpha, as the list stores it
-      if (!RenderSvgToBitmap32(b->GetSource(), &pic, FWidth, FHeight, b->GetOverrideColor(), b->UsesOverride(), 1.0f)) {
-        // A source without an element still takes its place: transparent.
-        pic.SetSize(FWidth, FHeight);
-        pic.Clear(0);
-      }
-      AddBitmap32(pic);
+  TScopeRestore refreshing(FRefreshing, true);
+  TUpdateScope update(this);  // one change notification for the whole rebuild
+  SetColorDepth(cd32Bit);
+  SetSize(FWidth, FHeight);
+  Clear();
+  TBitmap32 pic;
+  for (int i = 0; i < FImages->Count(); ++i) {
+    const TYxSvgBrush* b = FImages->GetItem(i)->GetSVGData();
+    if (b->GetSource().empty()) continue;
+    pic.SetCombineMode(cmMerge);  // straight alpha, as the list stores it
+    if (!RenderSvgToBitmap32(b->GetSource(), &pic, FWidth, FHeight, b->GetOverrideColor(), b->UsesOverride(), 1.0f)) {
+      // A source without an element still takes its place: transparent.
+      pic.SetSize(FWidth, FHeight);
+      pic.Clear(0);
     }
-  } catch (...) {
-    EndUpdate();
-    FRefreshing = false;
-    throw;
+    AddBitmap32(pic);
   }
-  EndUpdate();
-  FRefreshing = false;
 }
 
 void TYxSkinSvgImageList::ApplyColorToSvg(TYxSvgBrush* Brush, TColor AColor) {

@@ -16,7 +16,7 @@
 #include "platform/win/backends/headless/Headless.h"
 #include "tests/support/HeadlessForms.h"
 #include "yxskin/controls/uYxSkinCtrls.h"
-#include "yxskin/forms/uYxSkinHelper.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxMessages.h"
 
 namespace yx {

@@ -16,7 +16,7 @@
 #include "platform/win/backends/headless/Headless.h"
 #include "tests/support/HeadlessForms.h"
 #include "tests/support/Golden.h"
-#include "yxskin/forms/uYxSkinHelper.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 #include "yxskin/foundation/uYxComm.h"
 #include "yxskin/foundation/uYxStdCtrl.h"
 

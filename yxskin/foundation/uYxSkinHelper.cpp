@@ -1,4 +1,4 @@
-#include "yxskin/forms/uYxSkinHelper.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 
 #include <memory>
 
