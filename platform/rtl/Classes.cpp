@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -12,6 +13,19 @@ namespace {
 
 [[noreturn]] void ListIndexError(int Index) {
   throw EListError(Format(u"List index out of bounds (%d)", {Index}));
+}
+
+// Runs Body as one update of L: OnChange fires once at the end. A failure
+// in Body still ends the update. The closing EndUpdate of a normal end is
+// an ordinary call rather than a destructor's, so that an OnChange handler
+// that throws there reaches the caller instead of ending the program.
+template <class F>
+void AsOneUpdate(TStrings& L, F&& Body) {
+  L.BeginUpdate();
+  TScopeExit endOnThrow([&] { L.EndUpdate(); });
+  Body();
+  endOnThrow.Dismiss();
+  L.EndUpdate();
 }
 
 }  // namespace
@@ -145,24 +159,14 @@ void TStrings::AddStrings(const TStrings& Strings) {
     // Adding a list to itself: take a snapshot first.
     std::vector<std::pair<String, void*>> items;
     for (int i = 0; i < Strings.Count(); ++i) items.emplace_back(Strings.Get(i), Strings.GetObject(i));
-    BeginUpdate();
-    try {
+    AsOneUpdate(*this, [&] {
       for (auto& it : items) AddObject(it.first, it.second);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    });
     return;
   }
-  BeginUpdate();
-  try {
+  AsOneUpdate(*this, [&] {
     for (int i = 0; i < Strings.Count(); ++i) AddObject(Strings.Get(i), Strings.GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::AssignSettings(const TStrings& Source) {
@@ -176,16 +180,11 @@ void TStrings::AssignSettings(const TStrings& Source) {
 
 void TStrings::Assign(const TStrings& Source) {
   if (&Source == this) return;
-  BeginUpdate();
-  try {
+  AsOneUpdate(*this, [&] {
     Clear();
     AssignSettings(Source);
     AddStrings(Source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
@@ -212,8 +211,7 @@ int TStrings::IndexOfObject(void* AObject) const {
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-  BeginUpdate();
-  try {
+  AsOneUpdate(*this, [&] {
     String s1 = Get(Index1), s2 = Get(Index2);
     void* o1 = GetObject(Index1);
     void* o2 = GetObject(Index2);
@@ -221,27 +219,18 @@ void TStrings::Exchange(int Index1, int Index2) {
     Put(Index2, s1);
     PutObject(Index1, o2);
     PutObject(Index2, o1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);
-  BeginUpdate();
-  try {
+  AsOneUpdate(*this, [&] {
     String s = Get(CurIndex);
     void* o = GetObject(CurIndex);
     Delete(CurIndex);
     InsertObject(NewIndex, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 bool TStrings::Equals(const TStrings& Strings) const {
@@ -320,8 +309,7 @@ String JoinDelimited(const TStrings& L, char16_t Delim, char16_t Quote, bool Str
 }
 
 void SplitDelimited(TStrings& L, const String& V, char16_t Delim, char16_t Quote, bool Strict) {
-  L.BeginUpdate();
-  try {
+  AsOneUpdate(L, [&] {
     L.Clear();
     const size_t n = V.size();
     size_t p = 0;
@@ -347,11 +335,7 @@ void SplitDelimited(TStrings& L, const String& V, char16_t Delim, char16_t Quote
         } while (!Strict && isBlank(p));
       }
     }
-  } catch (...) {
-    L.EndUpdate();
-    throw;
-  }
-  L.EndUpdate();
+  });
 }
 
 }  // namespace
@@ -376,8 +360,7 @@ String TStrings::Text() const {
 void TStrings::SetText(const String& Value) {
   // Any of CR LF, CR and LF ends a line, and so does a custom LineBreak.
   const bool custom = !FLineBreak.empty() && FLineBreak != u"\n" && FLineBreak != u"\r\n" && FLineBreak != u"\r";
-  BeginUpdate();
-  try {
+  AsOneUpdate(*this, [&] {
     Clear();
     const size_t n = Value.size();
     size_t p = 0;
@@ -400,11 +383,7 @@ void TStrings::SetText(const String& Value) {
         if (p < n && Value[p] == u'\n') ++p;
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::LoadFromFile(const String& FileName) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ShiftState.h"
 #include "platform/vcl/Streaming.h"
@@ -45,16 +46,11 @@ void TBasicActionLink::SetAction(TBasicAction* Value) {
 bool TBasicActionLink::Execute(TComponent* AComponent) {
   if (!FAction) return false;
   FAction->SetActionComponent(AComponent);
-  bool result;
-  try {
-    result = FAction->Execute();
-  } catch (...) {
-    if (FAction) FAction->SetActionComponent(nullptr);
-    throw;
-  }
   // The handler may have destroyed the action.
-  if (FAction) FAction->SetActionComponent(nullptr);
-  return result;
+  TScopeExit forget([&] {
+    if (FAction) FAction->SetActionComponent(nullptr);
+  });
+  return FAction->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction ? FAction->Update() : false; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Streaming.h"
 
@@ -311,12 +312,9 @@ TCollectionItem* TCollection::Add() {
     delete obj;
     throw EComponentError(std::string("Cannot create an item of class ") + FItemClass->ClassName());
   }
-  try {
-    item->SetCollection(this);
-  } catch (...) {
-    delete item;
-    throw;
-  }
+  TScopeExit freeOnThrow([&] { delete item; });
+  item->SetCollection(this);
+  freeOnThrow.Dismiss();
   return item;
 }
 
@@ -335,13 +333,12 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
+  // Not TUpdateScope: the closing EndUpdate runs Update, whose exceptions
+  // must reach the caller, which they cannot from a destructor.
   BeginUpdate();
-  try {
-    while (!FItems.empty()) Delete(Count() - 1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
+  TScopeExit endOnThrow([&] { EndUpdate(); });
+  while (!FItems.empty()) Delete(Count() - 1);
+  endOnThrow.Dismiss();
   EndUpdate();
 }
 
@@ -405,13 +402,10 @@ void TCollection::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TCollection*>(Source)) {
     if (src == this) return;
     BeginUpdate();
-    try {
-      Clear();
-      for (TCollectionItem* i : src->FItems) Add()->Assign(i);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
+    TScopeExit endOnThrow([&] { EndUpdate(); });  // not TUpdateScope: see Clear
+    Clear();
+    for (TCollectionItem* i : src->FItems) Add()->Assign(i);
+    endOnThrow.Dismiss();
     EndUpdate();
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
@@ -132,15 +133,11 @@ TDragObject* DragObject() { return gDrag.Started ? gDrag.Object.get() : nullptr;
 void PaintOnCanvas(TCanvas* Canvas, HDC DC, const std::function<void()>& Paint) {
   Canvas->Lock();
   Canvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
+  TScopeExit release([&] {
     Canvas->SetHandle(nullptr);
     Canvas->Unlock();
-    throw;
-  }
-  Canvas->SetHandle(nullptr);
-  Canvas->Unlock();
+  });
+  Paint();
 }
 
 std::unique_ptr<TCanvas> MakeControlCanvas(TControl* Control) { return std::make_unique<TControlCanvas>(Control); }
@@ -1403,14 +1400,11 @@ void TWinControl::AlignControl(TControl* AControl) {
   }
   TRect r = ClientRect();
   AdjustClientRect(r);
-  ControlState += csAligning;
-  try {
+  {
+    ControlState += csAligning;
+    TScopeExit aligned([&] { ControlState -= csAligning; });
     AlignControls(AControl, r);
-  } catch (...) {
-    ControlState -= csAligning;
-    throw;
   }
-  ControlState -= csAligning;
   ControlState -= csAlignmentNeeded;
 }
 

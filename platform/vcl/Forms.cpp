@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/rtl/Scope.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/text/Fonts.h"
 #include "platform/vcl/ActnList.h"
@@ -396,6 +397,13 @@ int TCustomForm::ShowModal() {
     return true;
   });
   TApplication* app = Application();
+  // A failure gives the other windows back and hides the form too, but
+  // stops being modal before it hides (a normal end hides first).
+  TScopeExit restoreOnThrow([&] {
+    for (HWND h : disabled) EnableWindow(h, TRUE);
+    FModal = false;
+    Hide();
+  });
   try {
     Show();
     while (FModalResult == mrNone) {
@@ -415,12 +423,8 @@ int TCustomForm::ShowModal() {
   } catch (const EWaitStarved&) {
     // Nothing can arrive any more (a headless desktop): the dialog is cancelled.
     if (FModalResult == mrNone) FModalResult = mrCancel;
-  } catch (...) {
-    for (HWND h : disabled) EnableWindow(h, TRUE);
-    FModal = false;
-    Hide();
-    throw;
   }
+  restoreOnThrow.Dismiss();
   for (HWND h : disabled) EnableWindow(h, TRUE);
   Hide();
   FModal = false;

@@ -366,126 +366,201 @@ String GetClassNameStr(HWND Wnd) {
 
 // --- Creation and destruction -------------------------------------------------------
 
-HWND CreateWindowEx(DWORD ExStyle, const char16_t* ClassName, const char16_t* WindowName, DWORD Style, int X,
-                    int Y, int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, void* Param) {
-  NoteThread();
+namespace {
+
+// A creation request, its defaults filled in step by step.
+struct TCreateRequest {
+  DWORD ExStyle = 0, Style = 0;
+  const char16_t* WindowName = nullptr;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HMENU Menu = 0;
+  HINSTANCE Instance = 0;
+  void* Param = nullptr;
+  TWnd* Parent = nullptr;  // the desktop for a top-level window
+  HWND Owner = 0;
+  bool MessageOnly = false;
+  bool Top = false;
+  // WS_VISIBLE, WS_MAXIMIZE and WS_MINIMIZE are not styles the window is
+  // created with: it is shown in that state once it exists.
+  DWORD WantShow = 0;
+};
+
+// Finds the parent (or the owner) the request names. A child needs a
+// parent; an owner must exist.
+bool ResolveParent(TCreateRequest& R, HWND Parent) {
   TCore& c = Core();
-  auto k = FindClass(ClassName);
-  if (!k) return 0;
-  TWnd* parent = &c.Desktop;
-  HWND owner = 0;
-  bool messageOnly = Parent == HWND(HWND_MESSAGE);
-  if (messageOnly) {
-    parent = &c.MessageRoot;
-    Style &= ~(WS_CHILD | WS_VISIBLE);
-  } else if (Style & WS_CHILD) {
-    parent = FindOrDesktop(Parent);
-    if (!parent || parent == &c.Desktop) return 0;  // a child needs a parent
+  R.Parent = &c.Desktop;
+  R.MessageOnly = Parent == HWND(HWND_MESSAGE);
+  if (R.MessageOnly) {
+    R.Parent = &c.MessageRoot;
+    R.Style &= ~(WS_CHILD | WS_VISIBLE);
+  } else if (R.Style & WS_CHILD) {
+    R.Parent = FindOrDesktop(Parent);
+    if (!R.Parent || R.Parent == &c.Desktop) return false;
   } else if (Parent) {
     TWnd* o = Find(Parent);
-    if (!o) return 0;
-    owner = TopLevelOf(o)->Handle;
+    if (!o) return false;
+    R.Owner = TopLevelOf(o)->Handle;
   }
-  bool top = parent == &c.Desktop;
-  if (top) {
-    if (X == CW_USEDEFAULT) {
-      X = Y = 26 + 26 * (DefaultCascade++ % 8);
-    }
-    if (Width == CW_USEDEFAULT) {
-      Width = 640;
-      Height = 480;
-    }
-    if (!(Style & WS_POPUP)) Style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
-  } else {
-    if (X == CW_USEDEFAULT) X = Y = 0;
-    if (Width == CW_USEDEFAULT) Width = Height = 0;
-  }
-  Width = std::max(Width, 0);
-  Height = std::max(Height, 0);
+  R.Top = R.Parent == &c.Desktop;
+  return true;
+}
 
+// CW_USEDEFAULT: top-level windows cascade at 640 x 480, children start
+// empty at the origin.
+void ApplyDefaultPlacement(TCreateRequest& R) {
+  if (R.Top) {
+    if (R.X == CW_USEDEFAULT) {
+      R.X = R.Y = 26 + 26 * (DefaultCascade++ % 8);
+    }
+    if (R.Width == CW_USEDEFAULT) {
+      R.Width = 640;
+      R.Height = 480;
+    }
+    if (!(R.Style & WS_POPUP)) R.Style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
+  } else {
+    if (R.X == CW_USEDEFAULT) R.X = R.Y = 0;
+    if (R.Width == CW_USEDEFAULT) R.Width = R.Height = 0;
+  }
+  R.Width = std::max(R.Width, 0);
+  R.Height = std::max(R.Height, 0);
+}
+
+// The window object with a handle, in the window list and in its parent's
+// z-order (top-level windows with their surface), before any message.
+PWnd AllocateWindow(TCreateRequest& R, const std::shared_ptr<TWndClassRec>& Class) {
+  TCore& c = Core();
   auto pw = std::make_shared<TWnd>();
   TWnd* w = pw.get();
   w->Handle = c.NextHandle;
   c.NextHandle += 2;
-  w->Class = k;
-  w->Proc = k->Proc;
-  DWORD wantShow = Style & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-  w->Style = Style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
-  w->ExStyle = ExStyle;
-  w->Parent = parent;
-  w->Owner = owner;
-  w->MessageOnly = messageOnly;
-  w->Rect = TRect(X, Y, X + Width, Y + Height);
+  w->Class = Class;
+  w->Proc = Class->Proc;
+  R.WantShow = R.Style & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  w->Style = R.Style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
+  w->ExStyle = R.ExStyle;
+  w->Parent = R.Parent;
+  w->Owner = R.Owner;
+  w->MessageOnly = R.MessageOnly;
+  w->Rect = TRect(R.X, R.Y, R.X + R.Width, R.Y + R.Height);
   w->NormalRect = w->Rect;
-  w->Client = TRect(0, 0, Width, Height);
-  w->Id = Menu;
-  w->Instance = Instance;
-  w->Extra.assign(size_t(k->WndExtra), 0);
+  w->Client = TRect(0, 0, R.Width, R.Height);
+  w->Id = R.Menu;
+  w->Instance = R.Instance;
+  w->Extra.assign(size_t(Class->WndExtra), 0);
   c.Windows[w->Handle] = pw;
-  if (top)
+  if (R.Top)
     ZOrderInsert(w, HWND(HWND_TOP));
   else
-    parent->Children.insert(parent->Children.begin(), w);
-  if (top) EnsureSurface(w);
+    R.Parent->Children.insert(R.Parent->Children.begin(), w);
+  if (R.Top) EnsureSurface(w);
+  return pw;
+}
 
+CREATESTRUCT MakeCreateStruct(const TCreateRequest& R, const TWndClassRec& Class) {
   CREATESTRUCT cs;
-  cs.lpCreateParams = Param;
-  cs.hInstance = Instance;
-  cs.hMenu = Menu;
-  cs.hwndParent = messageOnly ? HWND(HWND_MESSAGE) : (top ? owner : parent->Handle);
-  cs.cx = Width;
-  cs.cy = Height;
-  cs.x = X;
-  cs.y = Y;
-  cs.style = LONG(Style);
-  cs.lpszName = WindowName;
-  cs.lpszClass = k->Name.c_str();
-  cs.dwExStyle = ExStyle;
+  cs.lpCreateParams = R.Param;
+  cs.hInstance = R.Instance;
+  cs.hMenu = R.Menu;
+  cs.hwndParent = R.MessageOnly ? HWND(HWND_MESSAGE) : (R.Top ? R.Owner : R.Parent->Handle);
+  cs.cx = R.Width;
+  cs.cy = R.Height;
+  cs.x = R.X;
+  cs.y = R.Y;
+  cs.style = LONG(R.Style);
+  cs.lpszName = R.WindowName;
+  cs.lpszClass = Class.Name.c_str();
+  cs.dwExStyle = R.ExStyle;
+  return cs;
+}
 
-  auto fail = [&]() -> HWND {
-    if (!w->Destroyed) {
-      w->Destroying = true;
-      FreeWindow(w);
-    }
-    return 0;
-  };
-
-  if (top && !messageOnly) {
+// WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE. False when
+// the window refused to be created or is gone: a refusal of WM_NCCREATE
+// frees it without WM_DESTROY, one of WM_CREATE destroys it.
+bool SendCreationMessages(TWnd* W, const TCreateRequest& R, CREATESTRUCT& CS) {
+  if (R.Top && !R.MessageOnly) {
     MINMAXINFO mmi;
-    FillMinMaxInfo(w, mmi);
-    Send(w, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
-    if (w->Destroyed) return 0;
+    FillMinMaxInfo(W, mmi);
+    Send(W, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    if (W->Destroyed) return false;
   }
-  if (!Send(w, WM_NCCREATE, 0, LPARAM(&cs)) || w->Destroyed) return fail();
-  w->Created = true;
-  TRect rc = w->Rect;
-  Send(w, WM_NCCALCSIZE, FALSE, LPARAM(&rc));
-  if (w->Destroyed) return 0;
-  w->Client = TRect(rc.Left - w->Rect.Left, rc.Top - w->Rect.Top, rc.Right - w->Rect.Left, rc.Bottom - w->Rect.Top);
-  w->Client.Right = std::max(w->Client.Right, w->Client.Left);
-  w->Client.Bottom = std::max(w->Client.Bottom, w->Client.Top);
-  if (Send(w, WM_CREATE, 0, LPARAM(&cs)) == -1 || w->Destroyed) {
-    if (!w->Destroyed) DestroyWindow(w->Handle);
-    return 0;
+  if (!Send(W, WM_NCCREATE, 0, LPARAM(&CS)) || W->Destroyed) {
+    if (!W->Destroyed) {
+      W->Destroying = true;
+      FreeWindow(W);
+    }
+    return false;
   }
-  NotifyWinEvent(EVENT_OBJECT_CREATE, w->Handle);
-  if (top && !messageOnly) WindowBackend().WindowCreated(TopInfo(w));
-  if (!(wantShow & (WS_MAXIMIZE | WS_MINIMIZE))) {
-    Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->Client.Width(), w->Client.Height()));
-    TPoint co = top ? ClientOrigin(w) : TPoint(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top);
-    Send(w, WM_MOVE, 0, MAKELPARAM(co.X, co.Y));
-    if (w->Destroyed) return 0;
+  W->Created = true;
+  TRect rc = W->Rect;
+  Send(W, WM_NCCALCSIZE, FALSE, LPARAM(&rc));
+  if (W->Destroyed) return false;
+  W->Client = TRect(rc.Left - W->Rect.Left, rc.Top - W->Rect.Top, rc.Right - W->Rect.Left, rc.Bottom - W->Rect.Top);
+  W->Client.Right = std::max(W->Client.Right, W->Client.Left);
+  W->Client.Bottom = std::max(W->Client.Bottom, W->Client.Top);
+  if (Send(W, WM_CREATE, 0, LPARAM(&CS)) == -1 || W->Destroyed) {
+    if (!W->Destroyed) DestroyWindow(W->Handle);
+    return false;
   }
-  if (!top && !messageOnly && !(ExStyle & WS_EX_NOPARENTNOTIFY)) {
-    Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, int(Menu)), LPARAM(w->Handle));
-    if (w->Destroyed) return 0;
+  return true;
+}
+
+// Tells the accessibility hooks, the backend, the window itself (its size
+// and place, unless it is about to be minimised or maximised) and its
+// parent that it exists. False when one of them destroyed it.
+bool AnnounceWindow(TWnd* W, const TCreateRequest& R) {
+  NotifyWinEvent(EVENT_OBJECT_CREATE, W->Handle);
+  if (R.Top && !R.MessageOnly) WindowBackend().WindowCreated(TopInfo(W));
+  if (!(R.WantShow & (WS_MAXIMIZE | WS_MINIMIZE))) {
+    Send(W, WM_SIZE, SIZE_RESTORED, MAKELPARAM(W->Client.Width(), W->Client.Height()));
+    TPoint co = R.Top ? ClientOrigin(W) : TPoint(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top);
+    Send(W, WM_MOVE, 0, MAKELPARAM(co.X, co.Y));
+    if (W->Destroyed) return false;
   }
-  if (wantShow & WS_MINIMIZE)
-    ShowWindow(w->Handle, (wantShow & WS_VISIBLE) ? SW_SHOWMINNOACTIVE : SW_MINIMIZE);
-  else if (wantShow & WS_MAXIMIZE)
-    ShowWindow(w->Handle, (wantShow & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
-  else if (wantShow & WS_VISIBLE)
-    ShowWindow(w->Handle, SW_SHOW);
+  if (!R.Top && !R.MessageOnly && !(R.ExStyle & WS_EX_NOPARENTNOTIFY)) {
+    Send(R.Parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, int(R.Menu)), LPARAM(W->Handle));
+    if (W->Destroyed) return false;
+  }
+  return true;
+}
+
+void ShowCreatedWindow(TWnd* W, DWORD WantShow) {
+  if (WantShow & WS_MINIMIZE)
+    ShowWindow(W->Handle, (WantShow & WS_VISIBLE) ? SW_SHOWMINNOACTIVE : SW_MINIMIZE);
+  else if (WantShow & WS_MAXIMIZE)
+    ShowWindow(W->Handle, (WantShow & WS_VISIBLE) ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+  else if (WantShow & WS_VISIBLE)
+    ShowWindow(W->Handle, SW_SHOW);
+}
+
+}  // namespace
+
+HWND CreateWindowEx(DWORD ExStyle, const char16_t* ClassName, const char16_t* WindowName, DWORD Style, int X,
+                    int Y, int Width, int Height, HWND Parent, HMENU Menu, HINSTANCE Instance, void* Param) {
+  NoteThread();
+  auto k = FindClass(ClassName);
+  if (!k) return 0;
+  TCreateRequest r;
+  r.ExStyle = ExStyle;
+  r.Style = Style;
+  r.WindowName = WindowName;
+  r.X = X;
+  r.Y = Y;
+  r.Width = Width;
+  r.Height = Height;
+  r.Menu = Menu;
+  r.Instance = Instance;
+  r.Param = Param;
+  if (!ResolveParent(r, Parent)) return 0;
+  ApplyDefaultPlacement(r);
+  // Kept alive here even when a message destroys it, so that W->Destroyed
+  // can still be read.
+  PWnd pw = AllocateWindow(r, k);
+  TWnd* w = pw.get();
+  CREATESTRUCT cs = MakeCreateStruct(r, *k);
+  if (!SendCreationMessages(w, r, cs)) return 0;
+  if (!AnnounceWindow(w, r)) return 0;
+  ShowCreatedWindow(w, r.WantShow);
   return w->Destroyed ? 0 : w->Handle;
 }
 

@@ -226,120 +226,406 @@ void TrackCaptionButton(TWnd* W, int Hit) {
   Send(W, WM_SYSCOMMAND, cmd, MAKELPARAM(c.Cursor.X, c.Cursor.Y));
 }
 
+// One drag of the move/size loop: the window follows the pointer (or an
+// outline does, without full-window dragging) until the button is released,
+// Enter accepts or Escape puts the window back where it was.
+class TSizeMoveLoop {
+ public:
+  TSizeMoveLoop(TWnd* W, bool Sizing, int Edge)
+      : FWnd(W),
+        FHandle(W->Handle),
+        FSizing(Sizing),
+        FEdge(Edge),
+        // From where the pointer was when the press that started it was read.
+        FStart(Core().QueueCursor),
+        FLast(FStart),
+        FOrig(W->Rect),
+        FCur(FOrig) {}
+
+  void Run() {
+    SetCapture(FHandle);
+    Send(FWnd, WM_ENTERSIZEMOVE, 0, 0);
+    NotifyWinEvent(EVENT_SYSTEM_MOVESIZESTART, FHandle);
+    FillMinMaxInfo(FWnd, FMinMax);
+    Send(FWnd, WM_GETMINMAXINFO, 0, LPARAM(&FMinMax));
+    TCore& c = Core();
+    // Read only now: the window may have changed it on WM_ENTERSIZEMOVE.
+    FFull = c.Settings.DragFullWindows;
+    ++c.ModalLoops;
+    try {
+      Track();
+    } catch (const EWaitStarved&) {
+    }
+    --c.ModalLoops;
+    HideOutline();
+    Finish();
+  }
+
+ private:
+  // Follows the pointer until the drag ends one way or another.
+  void Track() {
+    for (;;) {
+      MSG m;
+      if (!NextTrackingMessage(FWnd, FHandle, m)) return;
+      if (m.hwnd == FHandle && m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+        if (m.message == WM_MOUSEMOVE) Step(m.pt);
+        if (m.message == WM_LBUTTONUP) {
+          Step(m.pt);
+          return;
+        }
+        continue;
+      }
+      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+        if (m.wParam == VK_ESCAPE) {
+          FCancel = true;
+          return;
+        }
+        if (m.wParam == VK_RETURN) return;
+        continue;
+      }
+      if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR) continue;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+      if (FWnd->Destroyed || GetCapture() != FHandle) return;
+    }
+  }
+
+  void Step(TPoint Pt) {
+    if (Pt == FLast) return;
+    FLast = Pt;
+    int dx = Pt.X - FStart.X, dy = Pt.Y - FStart.Y;
+    TRect r = FOrig;
+    if (!FSizing) {
+      OffsetRect(r, dx, dy);
+      Send(FWnd, WM_MOVING, 0, LPARAM(&r));
+    } else {
+      r = SizedRect(dx, dy);
+      Send(FWnd, WM_SIZING, WPARAM(FEdge), LPARAM(&r));
+    }
+    Apply(r);
+  }
+
+  // The original rectangle with the dragged edges moved, within the
+  // tracking limits.
+  TRect SizedRect(int DX, int DY) const {
+    TRect r = FOrig;
+    int e = FEdge;
+    bool left = e == WMSZ_LEFT || e == WMSZ_TOPLEFT || e == WMSZ_BOTTOMLEFT;
+    bool right = e == WMSZ_RIGHT || e == WMSZ_TOPRIGHT || e == WMSZ_BOTTOMRIGHT;
+    bool top = e == WMSZ_TOP || e == WMSZ_TOPLEFT || e == WMSZ_TOPRIGHT;
+    bool bottom = e == WMSZ_BOTTOM || e == WMSZ_BOTTOMLEFT || e == WMSZ_BOTTOMRIGHT;
+    if (left) r.Left += DX;
+    if (right) r.Right += DX;
+    if (top) r.Top += DY;
+    if (bottom) r.Bottom += DY;
+    // The tracking limits hold with the opposite edge fixed.
+    int minW = FMinMax.ptMinTrackSize.X, maxW = std::max(FMinMax.ptMaxTrackSize.X, minW);
+    int minH = FMinMax.ptMinTrackSize.Y, maxH = std::max(FMinMax.ptMaxTrackSize.Y, minH);
+    int w = std::clamp(r.Width(), minW, maxW), h = std::clamp(r.Height(), minH, maxH);
+    if (left) r.Left = r.Right - w; else r.Right = r.Left + w;
+    if (top) r.Top = r.Bottom - h; else r.Bottom = r.Top + h;
+    return r;
+  }
+
+  // Moves the window there, or only the outline while the drag lasts.
+  void Apply(TRect R) {
+    if (R == FCur || FWnd->Destroyed) return;
+    FCur = R;
+    if (FFull) {
+      MoveTo(R);
+    } else {
+      TRect s = R;
+      if (!FWnd->IsTopLevel()) {
+        TPoint o = ClientOrigin(FWnd->Parent);
+        OffsetRect(s, o.X, o.Y);
+      }
+      Core().DragOutline = s;
+      WindowBackend().DragOutlineChanged(s);
+    }
+  }
+
+  void MoveTo(const TRect& R) {
+    SetWindowPosCore(FWnd, 0, R.Left, R.Top, R.Width(), R.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | (FSizing ? 0 : SWP_NOSIZE));
+  }
+
+  void HideOutline() {
+    TCore& c = Core();
+    if (c.DragOutline.IsEmpty()) return;
+    c.DragOutline = TRect();
+    WindowBackend().DragOutlineChanged(TRect());
+  }
+
+  // Cancelled: back to where it started; accepted with only an outline
+  // shown: the window moves now.
+  void Finish() {
+    if (FWnd->Destroyed) return;
+    if (FCancel) {
+      FFull = true;
+      Apply(FOrig);
+    } else if (!FFull && FCur != FWnd->Rect) {
+      MoveTo(FCur);
+    }
+    if (FWnd->Destroyed) return;
+    if (GetCapture() == FHandle) ReleaseCapture();
+    Send(FWnd, WM_EXITSIZEMOVE, 0, 0);
+    NotifyWinEvent(EVENT_SYSTEM_MOVESIZEEND, FHandle);
+  }
+
+  TWnd* FWnd;
+  HWND FHandle;
+  bool FSizing;
+  int FEdge;
+  TPoint FStart, FLast;
+  TRect FOrig, FCur;
+  MINMAXINFO FMinMax{};
+  bool FFull = true;
+  bool FCancel = false;
+};
+
 }  // namespace
 
 void RunSizeMoveLoop(TWnd* W, WPARAM Command) {
-  TCore& c = Core();
-  HWND h = W->Handle;
   UINT mode = UINT(Command & 0xFFF0);
   int edge = int(Command & 0x000F);
   bool sizing = mode == SC_SIZE;
   if (sizing && (edge < int(WMSZ_LEFT) || edge > int(WMSZ_BOTTOMRIGHT))) return;
   // The loop drags with the button already down; without it there is
   // nothing to follow.
-  if (!(c.KeyState[VK_LBUTTON] & 0x80)) return;
+  if (!(Core().KeyState[VK_LBUTTON] & 0x80)) return;
   if (W->Style & (WS_MAXIMIZE | WS_MINIMIZE)) return;
   PWnd hold = Hold(W);
-  // From where the pointer was when the press that started it was read.
-  TPoint start = c.QueueCursor, last = start;
-  TRect orig = W->Rect, cur = orig;
-  SetCapture(h);
-  Send(W, WM_ENTERSIZEMOVE, 0, 0);
-  NotifyWinEvent(EVENT_SYSTEM_MOVESIZESTART, h);
-  MINMAXINFO mmi;
-  FillMinMaxInfo(W, mmi);
-  Send(W, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
-  bool full = c.Settings.DragFullWindows;
-  bool cancel = false;
-  auto apply = [&](TRect R) {
-    if (R == cur || W->Destroyed) return;
-    cur = R;
-    if (full) {
-      SetWindowPosCore(W, 0, R.Left, R.Top, R.Width(), R.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
-    } else {
-      TRect s = R;
-      if (!W->IsTopLevel()) {
-        TPoint o = ClientOrigin(W->Parent);
-        OffsetRect(s, o.X, o.Y);
-      }
-      c.DragOutline = s;
-      WindowBackend().DragOutlineChanged(s);
-    }
-  };
-  auto step = [&](TPoint Pt) {
-    if (Pt == last) return;
-    last = Pt;
-    int dx = Pt.X - start.X, dy = Pt.Y - start.Y;
-    TRect r = orig;
-    if (!sizing) {
-      OffsetRect(r, dx, dy);
-      Send(W, WM_MOVING, 0, LPARAM(&r));
-    } else {
-      bool left = edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
-      bool right = edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
-      bool top = edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
-      bool bottom = edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
-      if (left) r.Left += dx;
-      if (right) r.Right += dx;
-      if (top) r.Top += dy;
-      if (bottom) r.Bottom += dy;
-      // The tracking limits hold with the opposite edge fixed.
-      int minW = mmi.ptMinTrackSize.X, maxW = std::max(mmi.ptMaxTrackSize.X, minW);
-      int minH = mmi.ptMinTrackSize.Y, maxH = std::max(mmi.ptMaxTrackSize.Y, minH);
-      int w = std::clamp(r.Width(), minW, maxW), hh = std::clamp(r.Height(), minH, maxH);
-      if (left) r.Left = r.Right - w; else r.Right = r.Left + w;
-      if (top) r.Top = r.Bottom - hh; else r.Bottom = r.Top + hh;
-      Send(W, WM_SIZING, WPARAM(edge), LPARAM(&r));
-    }
-    apply(r);
-  };
-  ++c.ModalLoops;
-  try {
-    for (;;) {
-      MSG m;
-      if (!NextTrackingMessage(W, h, m)) break;
-      if (m.hwnd == h && m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
-        if (m.message == WM_MOUSEMOVE) step(m.pt);
-        if (m.message == WM_LBUTTONUP) {
-          step(m.pt);
-          break;
-        }
-        continue;
-      }
-      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-        if (m.wParam == VK_ESCAPE) {
-          cancel = true;
-          break;
-        }
-        if (m.wParam == VK_RETURN) break;
-        continue;
-      }
-      if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR) continue;
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-      if (W->Destroyed || GetCapture() != h) break;
-    }
-  } catch (const EWaitStarved&) {
-  }
-  --c.ModalLoops;
-  if (!c.DragOutline.IsEmpty()) {
-    c.DragOutline = TRect();
-    WindowBackend().DragOutlineChanged(TRect());
-  }
-  if (W->Destroyed) return;
-  if (cancel) {
-    full = true;
-    apply(orig);
-  } else if (!full && cur != W->Rect) {
-    SetWindowPosCore(W, 0, cur.Left, cur.Top, cur.Width(), cur.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
-  }
-  if (W->Destroyed) return;
-  if (GetCapture() == h) ReleaseCapture();
-  Send(W, WM_EXITSIZEMOVE, 0, 0);
-  NotifyWinEvent(EVENT_SYSTEM_MOVESIZEEND, h);
+  TSizeMoveLoop(W, sizing, edge).Run();
 }
+
+namespace {
+
+// --- DefWindowProc's messages, one function each ------------------------------------
+
+LRESULT WMNCCreate(TWnd* W, LPARAM LParam) {
+  auto* cs = reinterpret_cast<CREATESTRUCT*>(LParam);
+  if (cs && cs->lpszName) W->Text = cs->lpszName;
+  return TRUE;
+}
+
+LRESULT WMNCCalcSize(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  TRect* r = WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0] : reinterpret_cast<TRect*>(LParam);
+  if (!r) return 0;
+  if (W->Style & WS_MINIMIZE) {
+    *r = TRect(r->Left, r->Top, r->Left, r->Top);
+    return 0;
+  }
+  TRect nc = DefaultNonClient(W->Style, W->ExStyle);
+  r->Left += nc.Left;
+  r->Top += nc.Top;
+  r->Right = std::max(r->Left, r->Right - nc.Right);
+  r->Bottom = std::max(r->Top, r->Bottom - nc.Bottom);
+  return 0;
+}
+
+LRESULT WMEraseBkgnd(TWnd* W, WPARAM WParam) {
+  HBRUSH br = W->Class ? W->Class->Background : nullptr;
+  if (!br || !WParam) return 0;
+  TRect r(0, 0, W->Client.Width(), W->Client.Height());
+  FillRect(reinterpret_cast<HDC>(WParam), &r, br);
+  return 1;
+}
+
+LRESULT WMPaint(TWnd* W, WPARAM WParam) {
+  if (!WParam) {
+    PAINTSTRUCT ps;
+    BeginPaint(W->Handle, &ps);
+    EndPaint(W->Handle, &ps);
+  }
+  return 0;
+}
+
+// Visible children print themselves, frame included, at their places,
+// bottom of the z-order first.
+void PrintChildren(TWnd* W, HDC DC, WPARAM WParam, LPARAM LParam) {
+  std::vector<HWND> kids;
+  for (auto it = W->Children.rbegin(); it != W->Children.rend(); ++it) kids.push_back((*it)->Handle);
+  for (HWND k : kids) {
+    TWnd* kw = Find(k);
+    if (!kw || !kw->Visible()) continue;
+    int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, kw->Rect.Left, kw->Rect.Top, nullptr);
+    IntersectClipRect(DC, 0, 0, kw->Rect.Width(), kw->Rect.Height());
+    Send(kw, WM_PRINT, WParam, LParam | PRF_NONCLIENT);
+    RestoreDC(DC, saved);
+  }
+}
+
+LRESULT WMPrint(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  HDC dc = reinterpret_cast<HDC>(WParam);
+  if (!dc) return 0;
+  if ((LParam & PRF_CHECKVISIBLE) && !ReallyVisible(W)) return 0;
+  if (LParam & PRF_NONCLIENT) PaintDefaultFrame(W, dc, IsActiveFrame(W), 0);
+  int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, W->Client.Left, W->Client.Top, nullptr);
+  IntersectClipRect(dc, 0, 0, W->Client.Width(), W->Client.Height());
+  if (LParam & PRF_ERASEBKGND) Send(W, WM_ERASEBKGND, WParam, 0);
+  if (LParam & PRF_CLIENT) Send(W, WM_PRINTCLIENT, WParam, LParam);
+  if (LParam & PRF_CHILDREN) PrintChildren(W, dc, WParam, LParam);
+  RestoreDC(dc, saved);
+  return 0;
+}
+
+LRESULT WMSetText(TWnd* W, LPARAM LParam) {
+  auto* t = reinterpret_cast<const char16_t*>(LParam);
+  W->Text = t ? t : u"";
+  if ((W->Style & WS_CAPTION) == WS_CAPTION && ReallyVisible(W)) {
+    TRegion nc(TRect(0, 0, W->Rect.Width(), W->Rect.Height()));
+    nc.Subtract(W->Client);
+    InvalidateCore(W, &nc, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+  }
+  return TRUE;
+}
+
+LRESULT WMGetText(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  auto* buf = reinterpret_cast<char16_t*>(LParam);
+  if (!buf || WParam == 0) return 0;
+  size_t n = std::min(W->Text.size(), size_t(WParam) - 1);
+  std::copy_n(W->Text.data(), n, buf);
+  buf[n] = 0;
+  return LRESULT(n);
+}
+
+LRESULT WMWindowPosChanged(TWnd* W, LPARAM LParam) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(LParam);
+  if (!wp) return 0;
+  PWnd hold = Hold(W);
+  if (!(wp->flags & SWP_NOCLIENTMOVE)) {
+    TPoint o = W->IsTopLevel() ? ClientOrigin(W) : TPoint(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top);
+    Send(W, WM_MOVE, 0, MAKELPARAM(o.X, o.Y));
+  }
+  if (!W->Destroyed && !(wp->flags & SWP_NOCLIENTSIZE)) {
+    int kind = (W->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : (W->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    Send(W, WM_SIZE, WPARAM(kind), MAKELPARAM(W->Client.Width(), W->Client.Height()));
+  }
+  return 0;
+}
+
+// The cursor of a hit-test code outside the client area.
+HCURSOR NonClientCursor(int Hit) {
+  switch (Hit) {
+    case HTLEFT:
+    case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+    case HTGROWBOX: return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+  }
+}
+
+LRESULT WMSetCursor(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  if (W->Child() && W->Parent) {
+    if (Send(W->Parent, WM_SETCURSOR, WParam, LParam)) return TRUE;
+  }
+  int hit = int(int16_t(LOWORD(uintptr_t(LParam))));
+  UINT mouse = HIWORD(uintptr_t(LParam));
+  if (hit == HTERROR) {
+    if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+      // A click on a window disabled by a modal one brings that one up.
+      TWnd* top = TopLevelOf(W);
+      if (HWND popup = GetWindow(top->Handle, GW_ENABLEDPOPUP)) SetActiveWindow(popup);
+      MessageBeep(0);
+    }
+    return FALSE;
+  }
+  HCURSOR cur = NonClientCursor(hit);
+  if (hit == HTCLIENT) {
+    if (!W->Class || !W->Class->Cursor) return FALSE;
+    cur = W->Class->Cursor;
+  }
+  SetCursor(cur);
+  return TRUE;
+}
+
+LRESULT WMMouseActivate(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  if (W->Child() && W->Parent) {
+    if (LRESULT r = Send(W->Parent, WM_MOUSEACTIVATE, WParam, LParam)) return r;
+  }
+  return MA_ACTIVATE;
+}
+
+LRESULT WMActivate(TWnd* W, WPARAM WParam) {
+  if (LOWORD(WParam) != WA_INACTIVE && !HIWORD(WParam)) {
+    if (TWnd* f = Find(Core().Focus); !f || !IsDescendant(W, f)) SetFocus(W->Handle);
+  }
+  return 0;
+}
+
+LRESULT WMNCLButtonDown(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  int hit = int(WParam);
+  if (W->Style & WS_DISABLED) return 0;
+  if (hit == HTCAPTION) {
+    Send(W, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, LParam);
+  } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+    Send(W, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), LParam);
+  } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
+    TrackCaptionButton(W, hit);
+  } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
+    TrackScrollBar(W, hit, TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
+  }
+  return 0;
+}
+
+LRESULT WMNCLButtonDblClk(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  // A quick second press on a scroll bar is another press.
+  if (WParam == HTHSCROLL || WParam == HTVSCROLL) return WMNCLButtonDown(W, WParam, LParam);
+  if (WParam == HTCAPTION && (W->Style & WS_MAXIMIZEBOX))
+    Send(W, WM_SYSCOMMAND, (W->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, LParam);
+  else if (WParam == HTSYSMENU && (W->Style & WS_SYSMENU))
+    Send(W, WM_SYSCOMMAND, SC_CLOSE, LParam);
+  return 0;
+}
+
+LRESULT WMSysCommand(TWnd* W, WPARAM WParam) {
+  switch (WParam & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE: RunSizeMoveLoop(W, WParam); break;
+    case SC_MINIMIZE: ShowWindow(W->Handle, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(W->Handle, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(W->Handle, SW_RESTORE); break;
+    case SC_CLOSE: Send(W, WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT WMSysKeyDown(TWnd* W, WPARAM WParam, LPARAM LParam) {
+  // Alt+F4 closes the top-level window; Ctrl+Alt+F4 does not.
+  if (WParam == VK_F4 && (LParam & (1 << 29)) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+    TWnd* top = TopLevelOf(W);
+    Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  return 0;
+}
+
+LRESULT WMRButtonUp(TWnd* W, LPARAM LParam) {
+  TPoint p(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam));
+  ClientToScreen(W->Handle, &p);
+  Send(W, WM_CONTEXTMENU, WPARAM(W->Handle), MAKELPARAM(p.X, p.Y));
+  return 0;
+}
+
+// Context menus and wheel turns a child leaves alone go up to its parent.
+LRESULT PassToParent(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (W->Child() && W->Parent) return Send(W->Parent, Msg, WParam, LParam);
+  return 0;
+}
+
+LRESULT WMCancelMode(TWnd* W) {
+  if (Core().Capture == W->Handle) ReleaseCapture();
+  return 0;
+}
+
+}  // namespace
 
 }  // namespace wincore
 
@@ -348,27 +634,9 @@ using namespace wincore;
 LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TWnd* w = Find(Wnd);
   if (!w) return 0;
-  TCore& c = Core();
   switch (Msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(LParam);
-      if (cs && cs->lpszName) w->Text = cs->lpszName;
-      return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-      TRect* r = WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0] : reinterpret_cast<TRect*>(LParam);
-      if (!r) return 0;
-      if (w->Style & WS_MINIMIZE) {
-        *r = TRect(r->Left, r->Top, r->Left, r->Top);
-        return 0;
-      }
-      TRect nc = DefaultNonClient(w->Style, w->ExStyle);
-      r->Left += nc.Left;
-      r->Top += nc.Top;
-      r->Right = std::max(r->Left, r->Right - nc.Right);
-      r->Bottom = std::max(r->Top, r->Bottom - nc.Bottom);
-      return 0;
-    }
+    case WM_NCCREATE: return WMNCCreate(w, LParam);
+    case WM_NCCALCSIZE: return WMNCCalcSize(w, WParam, LParam);
     case WM_NCHITTEST: return DefHitTest(w, TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
     case WM_NCPAINT:
       PaintFrameNow(w, IsActiveFrame(w));
@@ -376,179 +644,26 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_NCACTIVATE:
       if (ReallyVisible(w)) PaintFrameNow(w, WParam != 0);
       return TRUE;
-    case WM_ERASEBKGND: {
-      HBRUSH br = w->Class ? w->Class->Background : nullptr;
-      if (!br || !WParam) return 0;
-      TRect r(0, 0, w->Client.Width(), w->Client.Height());
-      FillRect(reinterpret_cast<HDC>(WParam), &r, br);
-      return 1;
-    }
-    case WM_PAINT:
-      if (!WParam) {
-        PAINTSTRUCT ps;
-        BeginPaint(Wnd, &ps);
-        EndPaint(Wnd, &ps);
-      }
-      return 0;
-    case WM_PRINT: {
-      HDC dc = reinterpret_cast<HDC>(WParam);
-      if (!dc) return 0;
-      if ((LParam & PRF_CHECKVISIBLE) && !ReallyVisible(w)) return 0;
-      if (LParam & PRF_NONCLIENT) PaintDefaultFrame(w, dc, IsActiveFrame(w), 0);
-      int saved = SaveDC(dc);
-      OffsetViewportOrgEx(dc, w->Client.Left, w->Client.Top, nullptr);
-      IntersectClipRect(dc, 0, 0, w->Client.Width(), w->Client.Height());
-      if (LParam & PRF_ERASEBKGND) Send(w, WM_ERASEBKGND, WParam, 0);
-      if (LParam & PRF_CLIENT) Send(w, WM_PRINTCLIENT, WParam, LParam);
-      if (LParam & PRF_CHILDREN) {
-        std::vector<HWND> kids;
-        for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) kids.push_back((*it)->Handle);
-        for (HWND k : kids) {
-          TWnd* kw = Find(k);
-          if (!kw || !kw->Visible()) continue;
-          int s2 = SaveDC(dc);
-          OffsetViewportOrgEx(dc, kw->Rect.Left, kw->Rect.Top, nullptr);
-          IntersectClipRect(dc, 0, 0, kw->Rect.Width(), kw->Rect.Height());
-          Send(kw, WM_PRINT, WParam, LParam | PRF_NONCLIENT);
-          RestoreDC(dc, s2);
-        }
-      }
-      RestoreDC(dc, saved);
-      return 0;
-    }
-    case WM_SETTEXT: {
-      auto* t = reinterpret_cast<const char16_t*>(LParam);
-      w->Text = t ? t : u"";
-      if ((w->Style & WS_CAPTION) == WS_CAPTION && ReallyVisible(w)) {
-        TRegion nc(TRect(0, 0, w->Rect.Width(), w->Rect.Height()));
-        nc.Subtract(w->Client);
-        InvalidateCore(w, &nc, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-      }
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto* buf = reinterpret_cast<char16_t*>(LParam);
-      if (!buf || WParam == 0) return 0;
-      size_t n = std::min(w->Text.size(), size_t(WParam) - 1);
-      std::copy_n(w->Text.data(), n, buf);
-      buf[n] = 0;
-      return LRESULT(n);
-    }
+    case WM_ERASEBKGND: return WMEraseBkgnd(w, WParam);
+    case WM_PAINT: return WMPaint(w, WParam);
+    case WM_PRINT: return WMPrint(w, WParam, LParam);
+    case WM_SETTEXT: return WMSetText(w, LParam);
+    case WM_GETTEXT: return WMGetText(w, WParam, LParam);
     case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
     case WM_CLOSE: DestroyWindow(Wnd); return 0;
-    case WM_WINDOWPOSCHANGED: {
-      auto* wp = reinterpret_cast<WINDOWPOS*>(LParam);
-      if (!wp) return 0;
-      PWnd hold = Hold(w);
-      if (!(wp->flags & SWP_NOCLIENTMOVE)) {
-        TPoint o = w->IsTopLevel() ? ClientOrigin(w)
-                                   : TPoint(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top);
-        Send(w, WM_MOVE, 0, MAKELPARAM(o.X, o.Y));
-      }
-      if (!w->Destroyed && !(wp->flags & SWP_NOCLIENTSIZE)) {
-        int kind = (w->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        Send(w, WM_SIZE, WPARAM(kind), MAKELPARAM(w->Client.Width(), w->Client.Height()));
-      }
-      return 0;
-    }
-    case WM_SETCURSOR: {
-      if (w->Child() && w->Parent) {
-        if (Send(w->Parent, WM_SETCURSOR, WParam, LParam)) return TRUE;
-      }
-      int hit = int(int16_t(LOWORD(uintptr_t(LParam))));
-      UINT mouse = HIWORD(uintptr_t(LParam));
-      if (hit == HTERROR) {
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
-          // A click on a window disabled by a modal one brings that one up.
-          TWnd* top = TopLevelOf(w);
-          if (HWND popup = GetWindow(top->Handle, GW_ENABLEDPOPUP)) SetActiveWindow(popup);
-          MessageBeep(0);
-        }
-        return FALSE;
-      }
-      HCURSOR cur = IDC_ARROW;
-      switch (hit) {
-        case HTCLIENT:
-          if (!w->Class || !w->Class->Cursor) return FALSE;
-          cur = w->Class->Cursor;
-          break;
-        case HTLEFT:
-        case HTRIGHT: cur = IDC_SIZEWE; break;
-        case HTTOP:
-        case HTBOTTOM: cur = IDC_SIZENS; break;
-        case HTTOPLEFT:
-        case HTBOTTOMRIGHT:
-        case HTGROWBOX: cur = IDC_SIZENWSE; break;
-        case HTTOPRIGHT:
-        case HTBOTTOMLEFT: cur = IDC_SIZENESW; break;
-        default: break;
-      }
-      SetCursor(cur);
-      return TRUE;
-    }
-    case WM_MOUSEACTIVATE:
-      if (w->Child() && w->Parent) {
-        if (LRESULT r = Send(w->Parent, WM_MOUSEACTIVATE, WParam, LParam)) return r;
-      }
-      return MA_ACTIVATE;
-    case WM_ACTIVATE:
-      if (LOWORD(WParam) != WA_INACTIVE && !HIWORD(WParam)) {
-        if (TWnd* f = Find(c.Focus); !f || !IsDescendant(w, f)) SetFocus(Wnd);
-      }
-      return 0;
-    case WM_NCLBUTTONDOWN: {
-      int hit = int(WParam);
-      if (w->Style & WS_DISABLED) return 0;
-      if (hit == HTCAPTION) {
-        Send(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, LParam);
-      } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
-        Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + WMSZ_LEFT), LParam);
-      } else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON) {
-        TrackCaptionButton(w, hit);
-      } else if (hit == HTHSCROLL || hit == HTVSCROLL) {
-        TrackScrollBar(w, hit, TPoint(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)));
-      }
-      return 0;
-    }
-    case WM_NCLBUTTONDBLCLK:
-      // A quick second press on a scroll bar is another press.
-      if (WParam == HTHSCROLL || WParam == HTVSCROLL) return DefWindowProc(Wnd, WM_NCLBUTTONDOWN, WParam, LParam);
-      if (WParam == HTCAPTION && (w->Style & WS_MAXIMIZEBOX))
-        Send(w, WM_SYSCOMMAND, (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, LParam);
-      else if (WParam == HTSYSMENU && (w->Style & WS_SYSMENU))
-        Send(w, WM_SYSCOMMAND, SC_CLOSE, LParam);
-      return 0;
-    case WM_SYSCOMMAND:
-      switch (WParam & 0xFFF0) {
-        case SC_MOVE:
-        case SC_SIZE: RunSizeMoveLoop(w, WParam); break;
-        case SC_MINIMIZE: ShowWindow(Wnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(Wnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(Wnd, SW_RESTORE); break;
-        case SC_CLOSE: Send(w, WM_CLOSE, 0, 0); break;
-        default: break;
-      }
-      return 0;
-    case WM_SYSKEYDOWN:
-      if (WParam == VK_F4 && (LParam & (1 << 29)) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
-        TWnd* top = TopLevelOf(w);
-        Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return 0;
-    case WM_RBUTTONUP: {
-      TPoint p(GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam));
-      ClientToScreen(Wnd, &p);
-      Send(w, WM_CONTEXTMENU, WPARAM(Wnd), MAKELPARAM(p.X, p.Y));
-      return 0;
-    }
+    case WM_WINDOWPOSCHANGED: return WMWindowPosChanged(w, LParam);
+    case WM_SETCURSOR: return WMSetCursor(w, WParam, LParam);
+    case WM_MOUSEACTIVATE: return WMMouseActivate(w, WParam, LParam);
+    case WM_ACTIVATE: return WMActivate(w, WParam);
+    case WM_NCLBUTTONDOWN: return WMNCLButtonDown(w, WParam, LParam);
+    case WM_NCLBUTTONDBLCLK: return WMNCLButtonDblClk(w, WParam, LParam);
+    case WM_SYSCOMMAND: return WMSysCommand(w, WParam);
+    case WM_SYSKEYDOWN: return WMSysKeyDown(w, WParam, LParam);
+    case WM_RBUTTONUP: return WMRButtonUp(w, LParam);
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      if (w->Child() && w->Parent) return Send(w->Parent, Msg, WParam, LParam);
-      return 0;
-    case WM_CANCELMODE:
-      if (c.Capture == Wnd) ReleaseCapture();
-      return 0;
+    case WM_MOUSEHWHEEL: return PassToParent(w, Msg, WParam, LParam);
+    case WM_CANCELMODE: return WMCancelMode(w);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     default: return 0;

@@ -231,15 +231,18 @@ void SyncPaint(TWnd* W) {
     if (!k->Destroyed && k->Parent == W) SyncPaint(k);
 }
 
-}  // namespace
+// What one SetWindowPos changes, worked out step by step.
+struct TPosChange {
+  UINT Flags = 0;  // as WM_WINDOWPOSCHANGING left them
+  bool Top = false;
+  TRect OldRect, OldClient;
+  TPoint OldClientOrigin;
+  TRect NewRect, NewClient;
+  bool Sized = false, Moved = false;
+  bool Showing = false, Hiding = false, Restacked = false;
+};
 
-BOOL SetWindowPosCore(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags) {
-  TCore& c = Core();
-  if (!W || W->Destroyed || W == &c.Desktop) return FALSE;
-  PWnd hold = Hold(W);
-  bool top = W->IsTopLevel();
-  if (!top) Flags |= SWP_NOACTIVATE;
-  if (W->MessageOnly) Flags = (Flags | SWP_NOZORDER | SWP_NOACTIVATE) & ~SWP_SHOWWINDOW;
+WINDOWPOS RequestedPos(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags) {
   WINDOWPOS wp;
   wp.hwnd = W->Handle;
   wp.hwndInsertAfter = InsertAfter;
@@ -248,106 +251,153 @@ BOOL SetWindowPosCore(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, U
   wp.cx = (Flags & SWP_NOSIZE) ? W->Rect.Width() : std::max(CX, 0);
   wp.cy = (Flags & SWP_NOSIZE) ? W->Rect.Height() : std::max(CY, 0);
   wp.flags = Flags;
+  return wp;
+}
+
+// The window rectangle that WP asks for.
+void PlanRect(TWnd* W, WINDOWPOS& Wp, TPosChange& P) {
+  UINT flags = P.Flags;
+  if (P.Top && !(W->Style & WS_MINIMIZE) && !(flags & SWP_NOSIZE)) {
+    // Nothing grows beyond what a surface can hold.
+    Wp.cx = std::min(Wp.cx, 16384);
+    Wp.cy = std::min(Wp.cy, 16384);
+  }
+  P.OldRect = W->Rect;
+  P.OldClient = W->Client;
+  P.OldClientOrigin = TPoint(P.OldRect.Left + P.OldClient.Left, P.OldRect.Top + P.OldClient.Top);
+  TRect newRect = P.OldRect;
+  if (!(flags & SWP_NOMOVE)) newRect = TRect(Wp.x, Wp.y, Wp.x + newRect.Width(), Wp.y + newRect.Height());
+  if (!(flags & SWP_NOSIZE))
+    newRect = TRect(newRect.Left, newRect.Top, newRect.Left + std::max(Wp.cx, 0), newRect.Top + std::max(Wp.cy, 0));
+  P.NewRect = newRect;
+  P.Sized = newRect.Width() != P.OldRect.Width() || newRect.Height() != P.OldRect.Height();
+  P.Moved = newRect.Left != P.OldRect.Left || newRect.Top != P.OldRect.Top;
+}
+
+// The client area in the new rectangle: WM_NCCALCSIZE decides when the size
+// or the frame changes. False when the window is gone.
+bool PlanClient(TWnd* W, WINDOWPOS& Wp, TPosChange& P) {
+  P.NewClient = P.OldClient;
+  if (W->Style & WS_MINIMIZE) {
+    P.NewClient = TRect();
+    return true;
+  }
+  if (!P.Sized && !(P.Flags & SWP_FRAMECHANGED)) return true;
+  NCCALCSIZE_PARAMS p;
+  p.rgrc[0] = P.NewRect;
+  p.rgrc[1] = P.OldRect;
+  p.rgrc[2] = TRect(P.OldClientOrigin.X, P.OldClientOrigin.Y, P.OldClientOrigin.X + P.OldClient.Width(),
+                    P.OldClientOrigin.Y + P.OldClient.Height());
+  p.lppos = &Wp;
+  Send(W, WM_NCCALCSIZE, TRUE, LPARAM(&p));
+  if (W->Destroyed) return false;
+  TRect r = p.rgrc[0];
+  const TRect& n = P.NewRect;
+  P.NewClient = TRect(r.Left - n.Left, r.Top - n.Top, r.Right - n.Left, r.Bottom - n.Top);
+  P.NewClient.Right = std::max(P.NewClient.Right, P.NewClient.Left);
+  P.NewClient.Bottom = std::max(P.NewClient.Bottom, P.NewClient.Top);
+  return true;
+}
+
+// Geometry, z-order and visibility take effect before anyone hears of them.
+void Commit(TWnd* W, const WINDOWPOS& Wp, TPosChange& P) {
+  W->Rect = P.NewRect;
+  W->Client = P.NewClient;
+  if (!(W->Style & (WS_MINIMIZE | WS_MAXIMIZE))) W->NormalRect = P.NewRect;
+  if (W->Style & WS_MINIMIZE) W->MinPos = P.NewRect.TopLeft();
+  if (W->Style & WS_MAXIMIZE) W->MaxPos = P.NewRect.TopLeft();
+  if (P.Top && P.Sized) EnsureSurface(W);
+  if (!(P.Flags & SWP_NOZORDER)) {
+    auto& sib = W->Parent->Children;
+    std::vector<TWnd*> before = sib;
+    ZOrderInsert(W, Wp.hwndInsertAfter);
+    if (P.Top && !(P.Flags & SWP_NOOWNERZORDER) && Wp.hwndInsertAfter != HWND(HWND_BOTTOM)) RaiseOwned(W);
+    P.Restacked = before != sib;
+  }
+  P.Showing = (P.Flags & SWP_SHOWWINDOW) && !W->Visible();
+  P.Hiding = (P.Flags & SWP_HIDEWINDOW) && W->Visible();
+  if (P.Showing) W->Style |= WS_VISIBLE;
+  if (P.Hiding) W->Style &= ~WS_VISIBLE;
+}
+
+void InvalidateChanged(TWnd* W, const TPosChange& P) {
+  if ((P.Flags & SWP_NOREDRAW) && !P.Showing && !P.Hiding) return;
+  // A window whose picture comes from UpdateLayeredWindow is never painted
+  // by the system: showing or moving it must not paint over that picture.
+  if (P.Showing && !W->Ulw) {
+    InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  } else if (P.Sized || (P.Flags & SWP_FRAMECHANGED)) {
+    WindowSizeChanged(W, P.OldRect, P.OldClient, P.Flags);
+  }
+  if (!P.Top && (P.Hiding || ((P.Moved || P.Sized) && W->Visible()) || (P.Restacked && W->Visible()))) {
+    // The parent shares the surface: what the child left uncovered
+    // shows the parent (and lower siblings) again.
+    TWnd* p = W->Parent;
+    const TRect &o = P.OldRect, &n = P.NewRect;
+    TRegion exposed(TRect(o.Left + p->Client.Left, o.Top + p->Client.Top, o.Right + p->Client.Left,
+                          o.Bottom + p->Client.Top));
+    if (!P.Hiding)
+      exposed.Subtract(TRect(n.Left + p->Client.Left, n.Top + p->Client.Top, n.Right + p->Client.Left,
+                             n.Bottom + p->Client.Top));
+    if (!exposed.IsEmpty()) InvalidateCore(p, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (!P.Hiding && !W->Ulw && (P.Moved || P.Restacked))
+      InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+}
+
+// WM_WINDOWPOSCHANGED reports where the window ended up, with
+// SWP_NOCLIENTMOVE and SWP_NOCLIENTSIZE saying what of the client area did
+// not change.
+void SendPosChanged(TWnd* W, WINDOWPOS& Wp, const TPosChange& P) {
+  TPoint newClientOrigin(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top);
+  Wp.x = W->Rect.Left;
+  Wp.y = W->Rect.Top;
+  Wp.cx = W->Rect.Width();
+  Wp.cy = W->Rect.Height();
+  Wp.flags = P.Flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
+  if (newClientOrigin == P.OldClientOrigin) Wp.flags |= SWP_NOCLIENTMOVE;
+  if (W->Client.Width() == P.OldClient.Width() && W->Client.Height() == P.OldClient.Height() &&
+      !(P.Flags & SWP_STATECHANGED))
+    Wp.flags |= SWP_NOCLIENTSIZE;
+  Send(W, WM_WINDOWPOSCHANGED, 0, LPARAM(&Wp));
+}
+
+}  // namespace
+
+BOOL SetWindowPosCore(TWnd* W, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags) {
+  TCore& c = Core();
+  if (!W || W->Destroyed || W == &c.Desktop) return FALSE;
+  PWnd hold = Hold(W);
+  TPosChange P;
+  P.Top = W->IsTopLevel();
+  if (!P.Top) Flags |= SWP_NOACTIVATE;
+  if (W->MessageOnly) Flags = (Flags | SWP_NOZORDER | SWP_NOACTIVATE) & ~SWP_SHOWWINDOW;
+  WINDOWPOS wp = RequestedPos(W, InsertAfter, X, Y, CX, CY, Flags);
   if (!(Flags & SWP_NOSENDCHANGING)) {
     Send(W, WM_WINDOWPOSCHANGING, 0, LPARAM(&wp));
     if (W->Destroyed) return FALSE;
   }
-  UINT flags = wp.flags;
-  if (top && !(W->Style & WS_MINIMIZE) && !(flags & SWP_NOSIZE)) {
-    // Nothing grows beyond what a surface can hold.
-    wp.cx = std::min(wp.cx, 16384);
-    wp.cy = std::min(wp.cy, 16384);
+  P.Flags = wp.flags;
+  PlanRect(W, wp, P);
+  if (!PlanClient(W, wp, P)) return FALSE;
+  Commit(W, wp, P);
+  InvalidateChanged(W, P);
+  if (P.Top) {
+    if (P.Moved || P.Sized || P.Showing || P.Hiding || (P.Flags & SWP_FRAMECHANGED)) NotifyTopChanged(W);
+    if (P.Restacked || P.Showing || P.Hiding) RestackTopLevels();
   }
-  TRect oldRect = W->Rect, oldClient = W->Client;
-  TPoint oldClientOrigin = TPoint(oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top);
-  TRect newRect = oldRect;
-  if (!(flags & SWP_NOMOVE)) newRect = TRect(wp.x, wp.y, wp.x + newRect.Width(), wp.y + newRect.Height());
-  if (!(flags & SWP_NOSIZE))
-    newRect = TRect(newRect.Left, newRect.Top, newRect.Left + std::max(wp.cx, 0), newRect.Top + std::max(wp.cy, 0));
-  bool sized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
-  bool moved = newRect.Left != oldRect.Left || newRect.Top != oldRect.Top;
-  TRect newClient = oldClient;
-  if (W->Style & WS_MINIMIZE) {
-    newClient = TRect();
-  } else if (sized || (flags & SWP_FRAMECHANGED)) {
-    NCCALCSIZE_PARAMS p;
-    p.rgrc[0] = newRect;
-    p.rgrc[1] = oldRect;
-    p.rgrc[2] = TRect(oldClientOrigin.X, oldClientOrigin.Y, oldClientOrigin.X + oldClient.Width(),
-                      oldClientOrigin.Y + oldClient.Height());
-    p.lppos = &wp;
-    Send(W, WM_NCCALCSIZE, TRUE, LPARAM(&p));
-    if (W->Destroyed) return FALSE;
-    TRect r = p.rgrc[0];
-    newClient = TRect(r.Left - newRect.Left, r.Top - newRect.Top, r.Right - newRect.Left, r.Bottom - newRect.Top);
-    newClient.Right = std::max(newClient.Right, newClient.Left);
-    newClient.Bottom = std::max(newClient.Bottom, newClient.Top);
-  }
-  // Commit before anyone hears of it.
-  W->Rect = newRect;
-  W->Client = newClient;
-  if (!(W->Style & (WS_MINIMIZE | WS_MAXIMIZE))) W->NormalRect = newRect;
-  if (W->Style & WS_MINIMIZE) W->MinPos = newRect.TopLeft();
-  if (W->Style & WS_MAXIMIZE) W->MaxPos = newRect.TopLeft();
-  if (top && sized) EnsureSurface(W);
-  bool restacked = false;
-  if (!(flags & SWP_NOZORDER)) {
-    auto& sib = W->Parent->Children;
-    std::vector<TWnd*> before = sib;
-    ZOrderInsert(W, wp.hwndInsertAfter);
-    if (top && !(flags & SWP_NOOWNERZORDER) && wp.hwndInsertAfter != HWND(HWND_BOTTOM)) RaiseOwned(W);
-    restacked = before != sib;
-  }
-  bool showing = (flags & SWP_SHOWWINDOW) && !W->Visible();
-  bool hiding = (flags & SWP_HIDEWINDOW) && W->Visible();
-  if (showing) W->Style |= WS_VISIBLE;
-  if (hiding) W->Style &= ~WS_VISIBLE;
-  if (!(flags & SWP_NOREDRAW) || showing || hiding) {
-    // A window whose picture comes from UpdateLayeredWindow is never painted
-    // by the system: showing or moving it must not paint over that picture.
-    if (showing && !W->Ulw) {
-      InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    } else if (sized || (flags & SWP_FRAMECHANGED)) {
-      WindowSizeChanged(W, oldRect, oldClient, flags);
-    }
-    if (!top && (hiding || ((moved || sized) && W->Visible()) || (restacked && W->Visible()))) {
-      // The parent shares the surface: what the child left uncovered
-      // shows the parent (and lower siblings) again.
-      TWnd* p = W->Parent;
-      TRegion exposed(TRect(oldRect.Left + p->Client.Left, oldRect.Top + p->Client.Top,
-                            oldRect.Right + p->Client.Left, oldRect.Bottom + p->Client.Top));
-      if (!hiding) exposed.Subtract(TRect(newRect.Left + p->Client.Left, newRect.Top + p->Client.Top,
-                                          newRect.Right + p->Client.Left, newRect.Bottom + p->Client.Top));
-      if (!exposed.IsEmpty()) InvalidateCore(p, &exposed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      if (!hiding && !W->Ulw && (moved || restacked)) InvalidateCore(W, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
-  }
-  if (top) {
-    if (moved || sized || showing || hiding || (flags & SWP_FRAMECHANGED)) NotifyTopChanged(W);
-    if (restacked || showing || hiding) RestackTopLevels();
-  }
-  if ((showing || sized || (flags & SWP_FRAMECHANGED)) && !(flags & SWP_NOREDRAW)) SyncPaint(W);
+  if ((P.Showing || P.Sized || (P.Flags & SWP_FRAMECHANGED)) && !(P.Flags & SWP_NOREDRAW)) SyncPaint(W);
   if (W->Destroyed) return TRUE;
   // Activation comes before WM_WINDOWPOSCHANGED.
-  if (top && !(flags & SWP_NOACTIVATE) && W->Visible() && !(W->Style & WS_DISABLED) && c.Active != W->Handle)
+  if (P.Top && !(P.Flags & SWP_NOACTIVATE) && W->Visible() && !(W->Style & WS_DISABLED) && c.Active != W->Handle)
     ActivateWindow(W, WA_ACTIVE, false);
   if (W->Destroyed) return TRUE;
-  TPoint newClientOrigin(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top);
-  wp.x = W->Rect.Left;
-  wp.y = W->Rect.Top;
-  wp.cx = W->Rect.Width();
-  wp.cy = W->Rect.Height();
-  wp.flags = flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
-  if (newClientOrigin == oldClientOrigin) wp.flags |= SWP_NOCLIENTMOVE;
-  if (W->Client.Width() == oldClient.Width() && W->Client.Height() == oldClient.Height() &&
-      !(flags & SWP_STATECHANGED))
-    wp.flags |= SWP_NOCLIENTSIZE;
-  Send(W, WM_WINDOWPOSCHANGED, 0, LPARAM(&wp));
+  SendPosChanged(W, wp, P);
   if (W->Destroyed) return TRUE;
-  if (showing) NotifyWinEvent(EVENT_OBJECT_SHOW, W->Handle);
-  if (hiding) {
+  if (P.Showing) NotifyWinEvent(EVENT_OBJECT_SHOW, W->Handle);
+  if (P.Hiding) {
     NotifyWinEvent(EVENT_OBJECT_HIDE, W->Handle);
-    if (top && c.Active == W->Handle) ActivateNextAfterHide(W);
+    if (P.Top && c.Active == W->Handle) ActivateNextAfterHide(W);
   }
   return TRUE;
 }

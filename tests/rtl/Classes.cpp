@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/Classes.h"
@@ -556,4 +558,109 @@ TEST(TStrings, GenericOperationsWorkOnThePrimitivesAlone) {
   back.EndUpdate();  // unbalanced: ignored
   EXPECT_EQ(back.UpdateStarts, starts + 1);
   EXPECT_EQ(back.UpdateEnds, ends + 1);
+}
+
+namespace {
+
+// Refuses to store the string "refused" while Refuse is set, and throws from
+// the end of an update while ThrowAtEnd is set (as an OnChange handler of a
+// string list may).
+class TRefusingStrings : public TPlainStrings {
+ public:
+  bool Refuse = false, ThrowAtEnd = false;
+  void Insert(int Index, const String& S) override {
+    if (Refuse && S == u"refused") throw Exception(u"refused");
+    TPlainStrings::Insert(Index, S);
+  }
+
+ protected:
+  void SetUpdateState(bool Updating) override {
+    TPlainStrings::SetUpdateState(Updating);
+    if (!Updating && ThrowAtEnd) throw Exception(u"update ended");
+  }
+};
+
+struct TBatchCase {
+  const char* Name;
+  std::function<void(TRefusingStrings& L, const TStrings& Source)> Run;
+};
+
+// Every operation that changes the list as one batch of updates. Each
+// stores "refused" after storing something else.
+const TBatchCase kBatches[] = {
+    {"AddStrings", [](TRefusingStrings& L, const TStrings& Src) { L.AddStrings(Src); }},
+    {"AddStrings of itself", [](TRefusingStrings& L, const TStrings&) { L.AddStrings(L); }},
+    {"Assign", [](TRefusingStrings& L, const TStrings& Src) { L.Assign(Src); }},
+    {"Exchange", [](TRefusingStrings& L, const TStrings&) { L.Exchange(0, 1); }},
+    {"Move", [](TRefusingStrings& L, const TStrings&) { L.Move(1, 2); }},
+    {"SetCommaText", [](TRefusingStrings& L, const TStrings&) { L.SetCommaText(u"x,refused"); }},
+    {"SetDelimitedText",
+     [](TRefusingStrings& L, const TStrings&) {
+       L.SetDelimiter(u';');
+       L.SetDelimitedText(u"x;refused");
+     }},
+    {"SetText", [](TRefusingStrings& L, const TStrings&) { L.SetText(u"x\nrefused"); }},
+};
+
+String ExceptionMessage(const std::function<void()>& F) {
+  try {
+    F();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(nothing thrown)";
+}
+
+}  // namespace
+
+TEST(TStrings, AFailedBatchStillEndsItsUpdate) {
+  for (const TBatchCase& c : kBatches) {
+    SCOPED_TRACE(c.Name);
+    TRefusingStrings l;
+    l.SetText(u"a\nrefused\nc");
+    std::unique_ptr<TStringList> source(Make({u"x", u"refused"}));
+    l.Refuse = true;
+    int starts = l.UpdateStarts, ends = l.UpdateEnds;
+    EXPECT_EQ(ExceptionMessage([&] { c.Run(l, *source); }), u"refused");
+    EXPECT_EQ(l.UpdateCount(), 0);
+    EXPECT_EQ(l.UpdateStarts, starts + 1);
+    EXPECT_EQ(l.UpdateEnds, ends + 1) << "the update state ends although the batch failed";
+    // Not left inside an update: the next batch starts and ends again.
+    l.BeginUpdate();
+    l.EndUpdate();
+    EXPECT_EQ(l.UpdateStarts, starts + 2);
+    EXPECT_EQ(l.UpdateEnds, ends + 2);
+  }
+}
+
+TEST(TStrings, AnExceptionFromTheEndOfABatchReachesTheCaller) {
+  for (const TBatchCase& c : kBatches) {
+    SCOPED_TRACE(c.Name);
+    TRefusingStrings l;
+    l.SetText(u"a\nrefused\nc");
+    std::unique_ptr<TStringList> source(Make({u"x", u"refused"}));
+    l.ThrowAtEnd = true;
+    std::vector<String> before = Items(l);
+    int ends = l.UpdateEnds;
+    EXPECT_EQ(ExceptionMessage([&] { c.Run(l, *source); }), u"update ended");
+    EXPECT_EQ(l.UpdateCount(), 0);
+    EXPECT_EQ(l.UpdateEnds, ends + 1) << "ended once, not again while the exception passes";
+    EXPECT_NE(Items(l), before) << "the batch itself was done";
+  }
+}
+
+TEST(TStringList, AnOnChangeThatThrowsAtTheEndOfABatchReachesTheCaller) {
+  TStringList l;
+  int calls = 0;
+  l.OnChange = [&](TObject*) {
+    ++calls;
+    throw Exception(u"rejected");
+  };
+  EXPECT_EQ(ExceptionMessage([&] { l.SetCommaText(u"a,b,c"); }), u"rejected");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(l.UpdateCount(), 0);
+  EXPECT_EQ(Items(l), (std::vector<String>{u"a", u"b", u"c"}));
+  EXPECT_EQ(ExceptionMessage([&] { l.SetText(u"d"); }), u"rejected");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(Items(l), std::vector<String>{u"d"});
 }

@@ -243,6 +243,23 @@ TEST_F(ActnList, DestroyingTheActionUnlinksItsClients) {
   EXPECT_TRUE(IsStoredProp(item, "Caption"));
 }
 
+TEST_F(ActnList, AClientsExecuteForgetsTheComponentEvenWhenTheHandlerThrows) {
+  TMenuItem* item = NewLinkedItem();
+  item->SetName(u"item");
+  TComponent* seen = nullptr;
+  Act->SetOnExecute([&](TObject*) {
+    seen = Act->ActionComponent();
+    throw Exception(u"cannot");
+  });
+  EXPECT_THROW(item->Click(), Exception);
+  EXPECT_EQ(seen, item);
+  EXPECT_EQ(Act->ActionComponent(), nullptr);
+  // Nor does a later run by code see the item as its component.
+  Act->SetOnExecute([&](TObject*) { seen = Act->ActionComponent(); });
+  EXPECT_TRUE(Act->Execute());
+  EXPECT_EQ(seen, nullptr);
+}
+
 TEST_F(ActnList, TheListDestroysItsActions) {
   auto elsewhere = std::make_unique<TComponent>(nullptr);
   auto* list2 = new TActionList(elsewhere.get());

@@ -2,6 +2,8 @@
 // notifications.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/vcl/StreamTestClasses.h"
 
 using namespace yx;
@@ -148,3 +150,102 @@ TEST(Collection, OwnerDisplayNameAndNamePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refuses, by throwing, to add items while RefuseAdd is set, to delete an
+// item captioned "refused", and to take an update while RefuseUpdate is set.
+class TRefusingItems : public TTestItems {
+ public:
+  using TTestItems::TTestItems;
+  bool RefuseAdd = false, RefuseUpdate = false;
+
+ protected:
+  void Update(TCollectionItem* Item) override {
+    TTestItems::Update(Item);
+    if (RefuseUpdate) throw Exception(u"update refused");
+  }
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+    TTestItems::Notify(Item, Action);
+    if (Action == cnAdded && RefuseAdd) throw Exception(u"add refused");
+    if (Action == cnDeleting && static_cast<TTestItem*>(Item)->Caption() == u"refused")
+      throw Exception(u"delete refused");
+  }
+};
+
+String MessageOf(const std::function<void()>& F) {
+  try {
+    F();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"(nothing thrown)";
+}
+
+}  // namespace
+
+TEST(Collection, AClearThatFailsStillEndsItsUpdate) {
+  TRefusingItems c(nullptr);
+  for (const char16_t* s : {u"a", u"refused", u"c"}) c.Add()->SetCaption(s);
+  c.Events.clear();
+  EXPECT_EQ(MessageOf([&] { c.Clear(); }), u"delete refused");
+  EXPECT_EQ(c.UpdateCount(), 0);
+  EXPECT_EQ(Captions(c), (std::vector<String>{u"a", u"refused"}));
+  // What was deleted is announced once, as the failed batch ends.
+  EXPECT_EQ(c.Events, (Events{"deleting:2", "extracting:2", "deleting:1", "update:all"}));
+  c.Events.clear();
+  c.Items(0)->SetValue(7);
+  EXPECT_EQ(c.Events, (Events{"update:0"})) << "changes are reported again";
+}
+
+TEST(Collection, AnAssignThatFailsStillEndsItsUpdate) {
+  TTestItems src(nullptr);
+  for (const char16_t* s : {u"one", u"two"}) src.Add()->SetCaption(s);
+  TRefusingItems c(nullptr);
+  c.Add()->SetCaption(u"old");
+  c.RefuseAdd = true;
+  c.Updates = 0;
+  int live = TTestItem::Live;
+  EXPECT_EQ(MessageOf([&] { c.Assign(&src); }), u"add refused");
+  EXPECT_EQ(c.UpdateCount(), 0);
+  EXPECT_EQ(c.Count(), 0) << "the old item went, the refused one was not kept";
+  EXPECT_EQ(TTestItem::Live, live - 1);
+  EXPECT_EQ(c.Updates, 1);
+}
+
+TEST(Collection, AnItemThatCannotBeAddedIsFreed) {
+  TRefusingItems c(nullptr);
+  c.Add();
+  c.RefuseAdd = true;
+  int live = TTestItem::Live;
+  EXPECT_EQ(MessageOf([&] { c.Add(); }), u"add refused");
+  EXPECT_EQ(TTestItem::Live, live);
+  EXPECT_EQ(c.Count(), 1);
+  c.RefuseAdd = false;
+  EXPECT_EQ(c.Add()->Index(), 1);
+}
+
+TEST(Collection, AnUpdateThatThrowsAtTheEndOfABatchReachesTheCaller) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRefusingItems&, TTestItems&)> Run;
+  };
+  const Case cases[] = {
+      {"Clear", [](TRefusingItems& C, TTestItems&) { C.Clear(); }},
+      {"Assign", [](TRefusingItems& C, TTestItems& Src) { C.Assign(&Src); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TTestItems src(nullptr);
+    src.Add()->SetCaption(u"copied");
+    TRefusingItems c(nullptr);
+    for (const char16_t* s : {u"a", u"b"}) c.Add()->SetCaption(s);
+    c.RefuseUpdate = true;
+    c.Updates = 0;
+    EXPECT_EQ(MessageOf([&] { k.Run(c, src); }), u"update refused");
+    EXPECT_EQ(c.UpdateCount(), 0);
+    EXPECT_EQ(c.Updates, 1) << "announced once, not again while the exception passes";
+    EXPECT_NE(Captions(c), (std::vector<String>{u"a", u"b"})) << "the batch itself was done";
+    c.RefuseUpdate = false;
+  }
+}

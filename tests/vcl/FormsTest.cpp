@@ -4,7 +4,9 @@
 // hints on the virtual clock, timers, streaming a form.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/ActnList.h"
@@ -82,6 +84,23 @@ class TTestShape : public TGraphicControl {
   void Paint() override {
     Canvas()->Brush()->SetColor(clRed);
     Canvas()->FillRect(ClientRect());
+  }
+};
+
+// Counts its paints and can be told to fail them.
+class TPaintProbe : public TCustomControl {
+  YX_CLASS(TPaintProbe, TCustomControl)
+ public:
+  using TCustomControl::TCustomControl;
+  bool Fail = false;
+  int Paints = 0;
+  bool HadDC = false;
+
+ protected:
+  void Paint() override {
+    ++Paints;
+    HadDC = Canvas()->HandleAllocated();
+    if (Fail) throw Exception(u"paint failed");
   }
 };
 
@@ -283,6 +302,93 @@ TEST_F(VclForms, ShowModalReturnsTheResultOfTheDefaultOrCancelKey) {
   // With nothing to answer it, a headless modal form is cancelled instead of hanging.
   TForm* lonely = MakeForm();
   EXPECT_EQ(lonely->ShowModal(), mrCancel);
+}
+
+TEST_F(VclForms, AModalLoopLeftByAnExceptionGivesTheOtherWindowsBack) {
+  TForm* main = MakeForm();
+  main->Show();
+  struct Case {
+    const char* Name;
+    bool CloseQueryThrows;
+    bool ModalWhileHiding;  // a normal end hides first; a failure stops being modal first
+  };
+  for (Case k : {Case{"closed", false, true}, Case{"failed", true, false}}) {
+    SCOPED_TRACE(k.Name);
+    TForm* dlg = MakeForm(200, 100);
+    TTestBox* cancel = Add<TTestBox>(dlg, u"Cancel", TRect(70, 10, 120, 30));
+    cancel->FCancel = true;
+    cancel->Result = mrCancel;
+    dlg->OnCloseQuery = [&](TObject*, bool&) {
+      if (k.CloseQueryThrows) throw Exception(u"cannot close");
+    };
+    std::vector<bool> modalWhileHiding;
+    dlg->OnHide = [&](TObject*) { modalWhileHiding.push_back(dlg->Modal()); };
+    bool fed = false;
+    Desk().OnIdle = [&] {
+      if (fed) return false;
+      fed = true;
+      FeedKey(VK_ESCAPE, true);
+      FeedKey(VK_ESCAPE, false);
+      return true;
+    };
+    if (k.CloseQueryThrows)
+      EXPECT_THROW(dlg->ShowModal(), Exception);
+    else
+      EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    Desk().OnIdle = nullptr;
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_FALSE(dlg->Visible());
+    EXPECT_FALSE(dlg->Modal());
+    EXPECT_EQ(modalWhileHiding, std::vector<bool>{k.ModalWhileHiding});
+    dlg->OnHide = nullptr;
+    delete dlg;
+  }
+}
+
+TEST_F(VclForms, AFailedPaintReleasesTheCanvas) {
+  TForm* f = MakeForm();
+  auto* p = Add<TPaintProbe>(f, u"Probe", TRect(10, 10, 60, 40));
+  std::vector<std::string> seen;
+  Application()->OnException = [&](TObject*, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const Exception& x) {
+      seen.push_back(x.what());
+    }
+  };
+  p->Fail = true;
+  f->Show();
+  UpdateWindow(p->Handle());
+  ASSERT_GE(p->Paints, 1);
+  EXPECT_TRUE(p->HadDC);
+  EXPECT_EQ(seen, Strings(size_t(p->Paints), "paint failed"));
+  EXPECT_FALSE(p->Canvas()->HandleAllocated()) << "the paint's DC is not kept";
+  EXPECT_EQ(p->Canvas()->LockCount(), 0);
+  std::atomic<bool> locked{false};
+  std::thread other([&] {
+    locked = p->Canvas()->TryLock();
+    if (locked) p->Canvas()->Unlock();
+  });
+  other.join();
+  EXPECT_TRUE(locked.load()) << "another thread can draw on it";
+}
+
+TEST_F(VclForms, AnAlignmentThatFailsDoesNotStopLaterAlignments) {
+  TForm* f = MakeForm(300, 200);
+  TPanel* host = Add<TPanel>(f, u"Host", TRect(0, 0, 200, 100));
+  TTestShape* top = Add<TTestShape>(host, u"Top", TRect(0, 50, 30, 80));
+  bool refuse = true;
+  top->OnResize = [&](TObject*) {
+    if (refuse) throw Exception(u"resize refused");
+  };
+  EXPECT_THROW(top->SetAlign(alTop), Exception);
+  EXPECT_FALSE(host->ControlState.Contains(csAligning));
+  TRect placed = top->BoundsRect();  // placed before its OnResize refused
+  EXPECT_EQ(placed.Width(), host->ClientWidth() - 2 * placed.Left);
+  refuse = false;
+  host->SetBounds(0, 0, 250, 100);
+  host->Realign();
+  EXPECT_EQ(top->BoundsRect(), TRect(placed.Left, placed.Top, placed.Right + 50, placed.Bottom));
 }
 
 TEST_F(VclForms, ExceptionsInEventsReachOnException) {

@@ -197,6 +197,16 @@ class TX11Backend : public TWindowBackend {
   // Events.
   bool ProcessEvents();
   void Handle(XEvent& E);
+  void HandleExpose(const XExposeEvent& E, TXWin* X);
+  void HandleMap(TXWin& X);
+  void HandleUnmap(TXWin& X);
+  void HandleMotion(XEvent& E);
+  void HandleCrossing(const XCrossingEvent& E);
+  void HandleButton(const XButtonEvent& E);
+  void HandleFocus(const XFocusChangeEvent& F, TXWin* X);
+  void HandleWmProtocol(const XEvent& E, TXWin& X);
+  void HandleProperty(const XPropertyEvent& E);
+  void HandleExtensionEvent(XEvent& E);
   void HandleKey(XKeyEvent& E, TXWin* X);
   void HandleConfigure(const XConfigureEvent& E, TXWin& X);
   void HandleSelectionRequest(const XSelectionRequestEvent& E);
@@ -213,6 +223,13 @@ class TX11Backend : public TWindowBackend {
   bool ReadProperty(Window W, Atom Prop, Atom& Type, std::string& Data);
   Cursor XCursorFor(uintptr_t Id);
   Atom A(const char* Name) { return XInternAtom(FDpy, Name, False); }
+  // Opening the connection.
+  void ChooseVisuals();
+  void QueryExtensions();
+  void InternAtoms();
+  void WatchRootAndClipboard();
+  void CreateOutlineGc();
+  void OpenInputMethod();
   void NoteTime(Time T) {
     if (T != CurrentTime) FLastTime = T;
   }
@@ -291,6 +308,22 @@ bool TX11Backend::Open(const char* Name) {
   XSetIOErrorExitHandler(FDpy, OnXIOErrorExit, this);
   FScreen = DefaultScreen(FDpy);
   FRoot = RootWindow(FDpy, FScreen);
+  ChooseVisuals();
+  QueryExtensions();
+  InternAtoms();
+  WatchRootAndClipboard();
+  CreateOutlineGc();
+  OpenInputMethod();
+  FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  UpdateWmRunning();
+  UpdateCompositor();
+  XSync(FDpy, False);
+  return !FDead;
+}
+
+// The default visual (and how its pixels are packed), and a 32-bit one
+// for layered windows where the server has it.
+void TX11Backend::ChooseVisuals() {
   FVisual = DefaultVisual(FDpy, FScreen);
   FDepth = DefaultDepth(FDpy, FScreen);
   if (FVisual->red_mask != 0xFF0000 || FVisual->green_mask != 0xFF00 || FVisual->blue_mask != 0xFF) {
@@ -305,6 +338,9 @@ bool TX11Backend::Open(const char* Name) {
     FArgbVisual = vi.visual;
     FArgbColormap = XCreateColormap(FDpy, FRoot, FArgbVisual, AllocNone);
   }
+}
+
+void TX11Backend::QueryExtensions() {
   const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
   FHaveShm = XShmQueryExtension(FDpy) && (ImageByteOrder(FDpy) == LSBFirst) == littleEndian &&
              !std::getenv("YX_X11_NO_SHM");
@@ -314,7 +350,9 @@ bool TX11Backend::Open(const char* Name) {
   FHaveFixes = XFixesQueryExtension(FDpy, &FFixesEvent, &er);
   int xkbOp = 0, xkbEv = 0, xkbErr = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (XkbQueryExtension(FDpy, &xkbOp, &xkbEv, &xkbErr, &major, &minor)) XkbSetDetectableAutoRepeat(FDpy, True, nullptr);
+}
 
+void TX11Backend::InternAtoms() {
   auto& a = FAtoms;
   a.Clipboard = A("CLIPBOARD");
   a.Targets = A("TARGETS");
@@ -346,17 +384,19 @@ bool TX11Backend::Open(const char* Name) {
   a.NetSupportingWmCheck = A("_NET_SUPPORTING_WM_CHECK");
   a.NetActiveWindow = A("_NET_ACTIVE_WINDOW");
   a.NetCm = A(("_NET_WM_CM_S" + std::to_string(FScreen)).c_str());
+}
 
-  // The root tells of work-area and window-manager changes; RandR of
-  // monitors; XFixes of new owners of the clipboard and the compositor
-  // selection.
+// The root tells of work-area and window-manager changes; RandR of
+// monitors; XFixes of new owners of the clipboard and the compositor
+// selection.
+void TX11Backend::WatchRootAndClipboard() {
   XSelectInput(FDpy, FRoot, PropertyChangeMask);
   if (FHaveRandr) XRRSelectInput(FDpy, FRoot, RRScreenChangeNotifyMask);
   FClipWin = XCreateSimpleWindow(FDpy, FRoot, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(FDpy, FClipWin, PropertyChangeMask);
   if (FHaveFixes) {
-    XFixesSelectSelectionInput(FDpy, FClipWin, a.Clipboard, XFixesSetSelectionOwnerNotifyMask);
-    XFixesSelectSelectionInput(FDpy, FClipWin, a.NetCm,
+    XFixesSelectSelectionInput(FDpy, FClipWin, FAtoms.Clipboard, XFixesSetSelectionOwnerNotifyMask);
+    XFixesSelectSelectionInput(FDpy, FClipWin, FAtoms.NetCm,
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
   }
@@ -365,16 +405,21 @@ bool TX11Backend::Open(const char* Name) {
   // INCR above a quarter megabyte, like most toolkits, whatever the server
   // would take in one request.
   FIncrChunk = size_t(std::min<long>(maxReq * 4 - 1024, 256 * 1024));
+}
 
+// XOR-drawn outline of the move/size loop without full-window dragging.
+void TX11Backend::CreateOutlineGc() {
   XGCValues gv;
   gv.function = GXxor;
   gv.foreground = 0xFFFFFF;
   gv.subwindow_mode = IncludeInferiors;
   FOutlineGc = XCreateGC(FDpy, FRoot, GCFunction | GCForeground | GCSubwindowMode, &gv);
+}
 
-  // An input method (composed characters, CJK input). It lives in the
-  // locale it was opened in; a program still in the "C" locale gets the
-  // user's UTF-8 one for it, and its own locale back afterwards.
+// An input method (composed characters, CJK input). It lives in the
+// locale it was opened in; a program still in the "C" locale gets the
+// user's UTF-8 one for it, and its own locale back afterwards.
+void TX11Backend::OpenInputMethod() {
   std::string saved = std::setlocale(LC_CTYPE, nullptr) ? std::setlocale(LC_CTYPE, nullptr) : "C";
   bool cLocale = saved == "C" || saved == "POSIX";
   if (cLocale && (!std::setlocale(LC_CTYPE, "") || std::string(std::setlocale(LC_CTYPE, nullptr)) == "C"))
@@ -388,12 +433,6 @@ bool TX11Backend::Open(const char* Name) {
     }
   }
   if (cLocale) std::setlocale(LC_CTYPE, saved.c_str());
-
-  FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  UpdateWmRunning();
-  UpdateCompositor();
-  XSync(FDpy, False);
-  return !FDead;
 }
 
 void TX11Backend::Close() {
@@ -1207,167 +1246,184 @@ bool TX11Backend::ProcessEvents() {
 void TX11Backend::Handle(XEvent& E) {
   TXWin* x = FindX(E.xany.window);
   switch (E.type) {
-    case Expose:
-      if (x && x->Img && x->Composed)
-        PutRect(*x, TRect(E.xexpose.x, E.xexpose.y, E.xexpose.x + E.xexpose.width, E.xexpose.y + E.xexpose.height));
-      else if (x && E.xexpose.count == 0 && !(GetWindowLongPtr(x->Handle, GWL_STYLE) & WS_MINIMIZE))
-        ComposeAll(*x);
-      break;
+    case Expose: HandleExpose(E.xexpose, x); break;
     case ConfigureNotify:
       if (x && E.xconfigure.window == x->Win) HandleConfigure(E.xconfigure, *x);
       break;
     case MapNotify:
-      if (x && E.xmap.window == x->Win) {
-        x->Mapped = true;
-        if (x->Iconified && IsIconic(x->Handle)) {
-          // The window manager restored it (from a taskbar).
-          x->Iconified = false;
-          PostMessage(x->Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
-          FActivity = true;
-        }
-        if (FGrab == x->Handle) CaptureChanged(GetCapture());
-      }
+      if (x && E.xmap.window == x->Win) HandleMap(*x);
       break;
     case UnmapNotify:
-      if (x && E.xunmap.window == x->Win) {
-        x->Mapped = false;
-        if (x->WantMapped && !x->Override && FWmRunning) {
-          // Not our doing: the window manager minimised it.
-          Atom type;
-          std::string data;
-          long state = 0;
-          if (ReadProperty(x->Win, FAtoms.WmState, type, data) && data.size() >= sizeof(long))
-            std::memcpy(&state, data.data(), sizeof state);
-          if (state == IconicState) {
-            x->Iconified = true;
-            PostMessage(x->Handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            FActivity = true;
-          }
-        }
-      }
+      if (x && E.xunmap.window == x->Win) HandleUnmap(*x);
       break;
-    case MotionNotify: {
-      NoteTime(E.xmotion.time);
-      // Only the newest of a run of motions matters (a run: nothing else
-      // between them, so that presses and releases keep their places).
-      while (XEventsQueued(FDpy, QueuedAlready) > 0) {
-        XEvent next;
-        XPeekEvent(FDpy, &next);
-        if (next.type != MotionNotify || next.xmotion.window != E.xmotion.window) break;
-        XNextEvent(FDpy, &E);
-      }
-      FeedMouseMove(TPoint(E.xmotion.x_root, E.xmotion.y_root));
-      FActivity = true;
-      break;
-    }
+    case MotionNotify: HandleMotion(E); break;
     case EnterNotify:
-    case LeaveNotify:
-      NoteTime(E.xcrossing.time);
-      if (E.xcrossing.mode == NotifyNormal && E.xcrossing.detail != NotifyInferior) {
-        FeedMouseMove(TPoint(E.xcrossing.x_root, E.xcrossing.y_root));
-        FActivity = true;
-      }
-      break;
+    case LeaveNotify: HandleCrossing(E.xcrossing); break;
     case ButtonPress:
-    case ButtonRelease: {
-      NoteTime(E.xbutton.time);
-      bool down = E.type == ButtonPress;
-      TPoint pt(E.xbutton.x_root, E.xbutton.y_root);
-      FActivity = true;
-      switch (E.xbutton.button) {
-        case Button1: FeedMouseButton(TPointerButton::Left, down, pt); break;
-        case Button2: FeedMouseButton(TPointerButton::Middle, down, pt); break;
-        case Button3: FeedMouseButton(TPointerButton::Right, down, pt); break;
-        case Button4:
-          if (down) FeedMouseWheel(WHEEL_DELTA, false, pt);
-          break;
-        case Button5:
-          if (down) FeedMouseWheel(-WHEEL_DELTA, false, pt);
-          break;
-        case 6:
-          if (down) FeedMouseWheel(-WHEEL_DELTA, true, pt);
-          break;
-        case 7:
-          if (down) FeedMouseWheel(WHEEL_DELTA, true, pt);
-          break;
-        case 8: FeedMouseButton(TPointerButton::X1, down, pt); break;
-        case 9: FeedMouseButton(TPointerButton::X2, down, pt); break;
-        default: break;
-      }
-      break;
-    }
+    case ButtonRelease: HandleButton(E.xbutton); break;
     case KeyPress:
     case KeyRelease:
       NoteTime(E.xkey.time);
       HandleKey(E.xkey, x);
       break;
     case FocusIn:
-    case FocusOut: {
-      const XFocusChangeEvent& f = E.xfocus;
-      if (!x || f.mode == NotifyGrab || f.mode == NotifyUngrab) break;
-      if (f.detail == NotifyPointer || f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone ||
-          f.detail == NotifyInferior)
-        break;
-      FFocusEvent = true;
-      if (E.type == FocusIn) {
-        FFocusTarget = x->Handle;
-        if (x->Ic) XSetICFocus(x->Ic);
-      } else {
-        if (FFocusTarget == x->Handle) FFocusTarget = 0;
-        if (x->Ic) XUnsetICFocus(x->Ic);
-        ReleasePressedKeys();
-      }
-      break;
-    }
+    case FocusOut: HandleFocus(E.xfocus, x); break;
     case ClientMessage:
-      if (x && E.xclient.message_type == FAtoms.WmProtocols) {
-        Atom p = Atom(E.xclient.data.l[0]);
-        if (p == FAtoms.WmDelete) {
-          PostMessage(x->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-          FActivity = true;
-        } else if (p == FAtoms.NetPing) {
-          XEvent r = E;
-          r.xclient.window = FRoot;
-          XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &r);
-        }
-      }
+      if (x && E.xclient.message_type == FAtoms.WmProtocols) HandleWmProtocol(E, *x);
       break;
-    case PropertyNotify:
-      NoteTime(E.xproperty.time);
-      if (E.xproperty.window == FRoot) {
-        if (E.xproperty.atom == FAtoms.NetWorkarea) {
-          FeedDisplayChange();
-          FActivity = true;
-        } else if (E.xproperty.atom == FAtoms.NetSupportingWmCheck) {
-          UpdateWmRunning();
-        }
-      } else if (E.xproperty.state == PropertyDelete) {
-        HandleIncrProgress(E.xproperty);
-      }
-      break;
-    case SelectionRequest:
-      HandleSelectionRequest(E.xselectionrequest);
-      break;
+    case PropertyNotify: HandleProperty(E.xproperty); break;
+    case SelectionRequest: HandleSelectionRequest(E.xselectionrequest); break;
     case SelectionClear:
       if (E.xselectionclear.window == FClipWin && E.xselectionclear.selection == FAtoms.Clipboard)
         ClearCoreClipboard();
       break;
-    case MappingNotify:
-      XRefreshKeyboardMapping(&E.xmapping);
+    case MappingNotify: XRefreshKeyboardMapping(&E.xmapping); break;
+    default: HandleExtensionEvent(E); break;
+  }
+}
+
+void TX11Backend::HandleExpose(const XExposeEvent& E, TXWin* X) {
+  if (X && X->Img && X->Composed)
+    PutRect(*X, TRect(E.x, E.y, E.x + E.width, E.y + E.height));
+  else if (X && E.count == 0 && !(GetWindowLongPtr(X->Handle, GWL_STYLE) & WS_MINIMIZE))
+    ComposeAll(*X);
+}
+
+void TX11Backend::HandleMap(TXWin& X) {
+  X.Mapped = true;
+  if (X.Iconified && IsIconic(X.Handle)) {
+    // The window manager restored it (from a taskbar).
+    X.Iconified = false;
+    PostMessage(X.Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+    FActivity = true;
+  }
+  if (FGrab == X.Handle) CaptureChanged(GetCapture());
+}
+
+void TX11Backend::HandleUnmap(TXWin& X) {
+  X.Mapped = false;
+  if (!X.WantMapped || X.Override || !FWmRunning) return;
+  // Not our doing: the window manager minimised it.
+  Atom type;
+  std::string data;
+  long state = 0;
+  if (ReadProperty(X.Win, FAtoms.WmState, type, data) && data.size() >= sizeof(long))
+    std::memcpy(&state, data.data(), sizeof state);
+  if (state == IconicState) {
+    X.Iconified = true;
+    PostMessage(X.Handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    FActivity = true;
+  }
+}
+
+void TX11Backend::HandleMotion(XEvent& E) {
+  NoteTime(E.xmotion.time);
+  // Only the newest of a run of motions matters (a run: nothing else
+  // between them, so that presses and releases keep their places).
+  while (XEventsQueued(FDpy, QueuedAlready) > 0) {
+    XEvent next;
+    XPeekEvent(FDpy, &next);
+    if (next.type != MotionNotify || next.xmotion.window != E.xmotion.window) break;
+    XNextEvent(FDpy, &E);
+  }
+  FeedMouseMove(TPoint(E.xmotion.x_root, E.xmotion.y_root));
+  FActivity = true;
+}
+
+void TX11Backend::HandleCrossing(const XCrossingEvent& E) {
+  NoteTime(E.time);
+  if (E.mode == NotifyNormal && E.detail != NotifyInferior) {
+    FeedMouseMove(TPoint(E.x_root, E.y_root));
+    FActivity = true;
+  }
+}
+
+void TX11Backend::HandleButton(const XButtonEvent& E) {
+  NoteTime(E.time);
+  bool down = E.type == ButtonPress;
+  TPoint pt(E.x_root, E.y_root);
+  FActivity = true;
+  // Buttons 4 to 7 are wheel turns (vertical, then horizontal): only the
+  // press counts.
+  switch (E.button) {
+    case Button1: FeedMouseButton(TPointerButton::Left, down, pt); break;
+    case Button2: FeedMouseButton(TPointerButton::Middle, down, pt); break;
+    case Button3: FeedMouseButton(TPointerButton::Right, down, pt); break;
+    case Button4:
+      if (down) FeedMouseWheel(WHEEL_DELTA, false, pt);
       break;
-    default:
-      if (FHaveFixes && E.type == FFixesEvent + XFixesSelectionNotify) {
-        auto& s = reinterpret_cast<XFixesSelectionNotifyEvent&>(E);
-        if (s.selection == FAtoms.NetCm)
-          UpdateCompositor();
-        else if (s.selection == FAtoms.Clipboard && s.owner != FClipWin)
-          ClearCoreClipboard();
-      } else if (FHaveRandr && E.type == FRandrEvent + RRScreenChangeNotify) {
-        XRRUpdateConfiguration(&E);
-        FeedDisplayChange();
-        FActivity = true;
-      }
+    case Button5:
+      if (down) FeedMouseWheel(-WHEEL_DELTA, false, pt);
       break;
+    case 6:
+      if (down) FeedMouseWheel(-WHEEL_DELTA, true, pt);
+      break;
+    case 7:
+      if (down) FeedMouseWheel(WHEEL_DELTA, true, pt);
+      break;
+    case 8: FeedMouseButton(TPointerButton::X1, down, pt); break;
+    case 9: FeedMouseButton(TPointerButton::X2, down, pt); break;
+    default: break;
+  }
+}
+
+void TX11Backend::HandleFocus(const XFocusChangeEvent& F, TXWin* X) {
+  if (!X || F.mode == NotifyGrab || F.mode == NotifyUngrab) return;
+  if (F.detail == NotifyPointer || F.detail == NotifyPointerRoot || F.detail == NotifyDetailNone ||
+      F.detail == NotifyInferior)
+    return;
+  // Acted on once the events at hand are read (ProcessEvents), so that a
+  // focus moving between two of our windows does not deactivate in between.
+  FFocusEvent = true;
+  if (F.type == FocusIn) {
+    FFocusTarget = X->Handle;
+    if (X->Ic) XSetICFocus(X->Ic);
+  } else {
+    if (FFocusTarget == X->Handle) FFocusTarget = 0;
+    if (X->Ic) XUnsetICFocus(X->Ic);
+    ReleasePressedKeys();
+  }
+}
+
+void TX11Backend::HandleWmProtocol(const XEvent& E, TXWin& X) {
+  Atom p = Atom(E.xclient.data.l[0]);
+  if (p == FAtoms.WmDelete) {
+    PostMessage(X.Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    FActivity = true;
+  } else if (p == FAtoms.NetPing) {
+    XEvent r = E;
+    r.xclient.window = FRoot;
+    XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &r);
+  }
+}
+
+void TX11Backend::HandleProperty(const XPropertyEvent& E) {
+  NoteTime(E.time);
+  if (E.window == FRoot) {
+    if (E.atom == FAtoms.NetWorkarea) {
+      FeedDisplayChange();
+      FActivity = true;
+    } else if (E.atom == FAtoms.NetSupportingWmCheck) {
+      UpdateWmRunning();
+    }
+  } else if (E.state == PropertyDelete) {
+    HandleIncrProgress(E);
+  }
+}
+
+// XFixes (new owners of the clipboard and of the compositor selection) and
+// RandR (monitors) have event numbers of their own.
+void TX11Backend::HandleExtensionEvent(XEvent& E) {
+  if (FHaveFixes && E.type == FFixesEvent + XFixesSelectionNotify) {
+    auto& s = reinterpret_cast<XFixesSelectionNotifyEvent&>(E);
+    if (s.selection == FAtoms.NetCm)
+      UpdateCompositor();
+    else if (s.selection == FAtoms.Clipboard && s.owner != FClipWin)
+      ClearCoreClipboard();
+  } else if (FHaveRandr && E.type == FRandrEvent + RRScreenChangeNotify) {
+    XRRUpdateConfiguration(&E);
+    FeedDisplayChange();
+    FActivity = true;
   }
 }
 
