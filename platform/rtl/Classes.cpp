@@ -15,17 +15,12 @@ namespace {
   throw EListError(Format(u"List index out of bounds (%d)", {Index}));
 }
 
-// Runs Body as one update of L: OnChange fires once at the end. A failure
-// in Body still ends the update. The closing EndUpdate of a normal end is
-// an ordinary call rather than a destructor's, so that an OnChange handler
-// that throws there reaches the caller instead of ending the program.
+// Runs Body as one update of L: OnChange fires once at the end, and a
+// failure in Body still ends the update.
 template <class F>
 void AsOneUpdate(TStrings& L, F&& Body) {
-  L.BeginUpdate();
-  TScopeExit endOnThrow([&] { L.EndUpdate(); });
+  TUpdateScope update(L);
   Body();
-  endOnThrow.Dismiss();
-  L.EndUpdate();
 }
 
 }  // namespace

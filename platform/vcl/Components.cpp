@@ -333,13 +333,8 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
-  // Not TUpdateScope: the closing EndUpdate runs Update, whose exceptions
-  // must reach the caller, which they cannot from a destructor.
-  BeginUpdate();
-  TScopeExit endOnThrow([&] { EndUpdate(); });
+  TUpdateScope update(this);
   while (!FItems.empty()) Delete(Count() - 1);
-  endOnThrow.Dismiss();
-  EndUpdate();
 }
 
 TCollectionItem* TCollection::Items(int Index) const {
@@ -401,12 +396,9 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
 void TCollection::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TCollection*>(Source)) {
     if (src == this) return;
-    BeginUpdate();
-    TScopeExit endOnThrow([&] { EndUpdate(); });  // not TUpdateScope: see Clear
+    TUpdateScope update(this);
     Clear();
     for (TCollectionItem* i : src->FItems) Add()->Assign(i);
-    endOnThrow.Dismiss();
-    EndUpdate();
     return;
   }
   TPersistent::Assign(Source);

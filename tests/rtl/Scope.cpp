@@ -67,12 +67,14 @@ TEST(Scope, ACleanupThatThrowsReachesTheCallerUnlessAnotherExceptionIsOnItsWay) 
   // On a normal way out, the clean-up's exception is the caller's to see.
   TCounted c;
   c.ThrowOnEnd = true;
+  bool reached = false;
   try {
     TUpdateScope u(c);
-    FAIL() << "EndUpdate should have thrown";
   } catch (const std::logic_error& e) {
+    reached = true;
     EXPECT_STREQ(e.what(), "change handler failed");
   }
+  EXPECT_TRUE(reached);
   EXPECT_EQ(c.Depth, 0);
   // Leaving by an exception: that one wins, the clean-up still ran once.
   try {
