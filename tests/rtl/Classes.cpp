@@ -7,6 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/ThrownMessage.h"
 
 using namespace yx;
 
@@ -602,15 +603,6 @@ const TBatchCase kBatches[] = {
     {"SetText", [](TRefusingStrings& L, const TStrings&) { L.SetText(u"x\nrefused"); }},
 };
 
-String ExceptionMessage(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(nothing thrown)";
-}
-
 }  // namespace
 
 TEST(TStrings, AFailedBatchStillEndsItsUpdate) {
@@ -621,7 +613,7 @@ TEST(TStrings, AFailedBatchStillEndsItsUpdate) {
     std::unique_ptr<TStringList> source(Make({u"x", u"refused"}));
     l.Refuse = true;
     int starts = l.UpdateStarts, ends = l.UpdateEnds;
-    EXPECT_EQ(ExceptionMessage([&] { c.Run(l, *source); }), u"refused");
+    EXPECT_EQ(test::ThrownMessage([&] { c.Run(l, *source); }), u"refused");
     EXPECT_EQ(l.UpdateCount(), 0);
     EXPECT_EQ(l.UpdateStarts, starts + 1);
     EXPECT_EQ(l.UpdateEnds, ends + 1) << "the update state ends although the batch failed";
@@ -642,7 +634,7 @@ TEST(TStrings, AnExceptionFromTheEndOfABatchReachesTheCaller) {
     l.ThrowAtEnd = true;
     std::vector<String> before = Items(l);
     int ends = l.UpdateEnds;
-    EXPECT_EQ(ExceptionMessage([&] { c.Run(l, *source); }), u"update ended");
+    EXPECT_EQ(test::ThrownMessage([&] { c.Run(l, *source); }), u"update ended");
     EXPECT_EQ(l.UpdateCount(), 0);
     EXPECT_EQ(l.UpdateEnds, ends + 1) << "ended once, not again while the exception passes";
     EXPECT_NE(Items(l), before) << "the batch itself was done";
@@ -656,11 +648,11 @@ TEST(TStringList, AnOnChangeThatThrowsAtTheEndOfABatchReachesTheCaller) {
     ++calls;
     throw Exception(u"rejected");
   };
-  EXPECT_EQ(ExceptionMessage([&] { l.SetCommaText(u"a,b,c"); }), u"rejected");
+  EXPECT_EQ(test::ThrownMessage([&] { l.SetCommaText(u"a,b,c"); }), u"rejected");
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(l.UpdateCount(), 0);
   EXPECT_EQ(Items(l), (std::vector<String>{u"a", u"b", u"c"}));
-  EXPECT_EQ(ExceptionMessage([&] { l.SetText(u"d"); }), u"rejected");
+  EXPECT_EQ(test::ThrownMessage([&] { l.SetText(u"d"); }), u"rejected");
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(Items(l), std::vector<String>{u"d"});
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/vcl/StreamTestClasses.h"
+#include "tests/support/ThrownMessage.h"
 
 using namespace yx;
 
@@ -173,22 +174,13 @@ class TRefusingItems : public TTestItems {
   }
 };
 
-String MessageOf(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return u"(nothing thrown)";
-}
-
 }  // namespace
 
 TEST(Collection, AClearThatFailsStillEndsItsUpdate) {
   TRefusingItems c(nullptr);
   for (const char16_t* s : {u"a", u"refused", u"c"}) c.Add()->SetCaption(s);
   c.Events.clear();
-  EXPECT_EQ(MessageOf([&] { c.Clear(); }), u"delete refused");
+  EXPECT_EQ(test::ThrownMessage([&] { c.Clear(); }), u"delete refused");
   EXPECT_EQ(c.UpdateCount(), 0);
   EXPECT_EQ(Captions(c), (std::vector<String>{u"a", u"refused"}));
   // What was deleted is announced once, as the failed batch ends.
@@ -206,7 +198,7 @@ TEST(Collection, AnAssignThatFailsStillEndsItsUpdate) {
   c.RefuseAdd = true;
   c.Updates = 0;
   int live = TTestItem::Live;
-  EXPECT_EQ(MessageOf([&] { c.Assign(&src); }), u"add refused");
+  EXPECT_EQ(test::ThrownMessage([&] { c.Assign(&src); }), u"add refused");
   EXPECT_EQ(c.UpdateCount(), 0);
   EXPECT_EQ(c.Count(), 0) << "the old item went, the refused one was not kept";
   EXPECT_EQ(TTestItem::Live, live - 1);
@@ -218,7 +210,7 @@ TEST(Collection, AnItemThatCannotBeAddedIsFreed) {
   c.Add();
   c.RefuseAdd = true;
   int live = TTestItem::Live;
-  EXPECT_EQ(MessageOf([&] { c.Add(); }), u"add refused");
+  EXPECT_EQ(test::ThrownMessage([&] { c.Add(); }), u"add refused");
   EXPECT_EQ(TTestItem::Live, live);
   EXPECT_EQ(c.Count(), 1);
   c.RefuseAdd = false;
@@ -242,7 +234,7 @@ TEST(Collection, AnUpdateThatThrowsAtTheEndOfABatchReachesTheCaller) {
     for (const char16_t* s : {u"a", u"b"}) c.Add()->SetCaption(s);
     c.RefuseUpdate = true;
     c.Updates = 0;
-    EXPECT_EQ(MessageOf([&] { k.Run(c, src); }), u"update refused");
+    EXPECT_EQ(test::ThrownMessage([&] { k.Run(c, src); }), u"update refused");
     EXPECT_EQ(c.UpdateCount(), 0);
     EXPECT_EQ(c.Updates, 1) << "announced once, not again while the exception passes";
     EXPECT_NE(Captions(c), (std::vector<String>{u"a", u"b"})) << "the batch itself was done";
