@@ -1553,8 +1553,13 @@ class TSvgPainter {
   }
   void BuildPixelPolygons(const TSvgMatrix& M);
   void Paint(const TSvgContext& Ctx, bool Closed);
-  void StrokeDashed(const TSvgContext& Ctx, TColor32 Color, bool Closed, double K, TFloat Width, TJoinStyle Join,
-                    TEndStyle End);
+  // Strokes FPolys with the given pen; with an outline matrix the pen works
+  // in FPolys' own space and its outline is mapped by the matrix before it
+  // is filled, otherwise FPolys are pixels.
+  void Stroke(const TSvgContext& Ctx, TColor32 Color, bool Closed, double K, TFloat Width, TJoinStyle Join,
+              TEndStyle End, const TSvgMatrix* Outline);
+  void StrokePolys(const TArrayOfArrayOfFloatPoint& Polys, TColor32 Color, bool Closed, TFloat Width,
+                   TJoinStyle Join, TEndStyle End, const TSvgMatrix* Outline);
 
   TBitmap32& FBmp;
   bool FUseOverride;
@@ -1595,13 +1600,51 @@ void TSvgPainter::BuildPixelPolygons(const TSvgMatrix& M) {
   }
 }
 
-void TSvgPainter::StrokeDashed(const TSvgContext& Ctx, TColor32 Color, bool Closed, double K, TFloat Width,
-                               TJoinStyle Join, TEndStyle End) {
+// True when the matrix maps circles to circles: a uniform scale with a
+// rotation, perhaps mirrored. A round pen in pixels then draws exactly what
+// the pen in user space would.
+bool IsConformal(const TSvgMatrix& M) {
+  const double tol = 1e-9 * (std::fabs(M.a) + std::fabs(M.b) + std::fabs(M.c) + std::fabs(M.d));
+  return (std::fabs(M.a - M.d) <= tol && std::fabs(M.b + M.c) <= tol) ||
+         (std::fabs(M.a + M.d) <= tol && std::fabs(M.b - M.c) <= tol);
+}
+
+// The largest factor by which the matrix stretches a length (its largest
+// singular value); 0 or not finite when the matrix is unusable.
+double MaxStretch(const TSvgMatrix& M) {
+  double sum = M.a * M.a + M.b * M.b + M.c * M.c + M.d * M.d;
+  double det = M.a * M.d - M.b * M.c;
+  double disc = std::sqrt(std::max(sum * sum - 4 * det * det, 0.0));
+  return std::sqrt((sum + disc) / 2);
+}
+
+void TSvgPainter::StrokePolys(const TArrayOfArrayOfFloatPoint& Polys, TColor32 Color, bool Closed, TFloat Width,
+                              TJoinStyle Join, TEndStyle End, const TSvgMatrix* Outline) {
+  if (!Outline) {
+    PolyPolylineFS(FBmp, Polys, Color, Closed, Width, Join, End, 4.0f);
+    return;
+  }
+  TArrayOfArrayOfFloatPoint outline = BuildPolyPolyline(Polys, Closed, Width, Join, End, 4.0f);
+  const TSvgMatrix& m = *Outline;
+  for (auto& contour : outline)
+    for (TFloatPoint& p : contour) {
+      double x = p.X, y = p.Y;
+      p = TFloatPoint(ClampCoord(m.a * x + m.c * y + m.e), ClampCoord(m.b * x + m.d * y + m.f));
+    }
+  PolyPolygonFS(FBmp, outline, Color, pfWinding);
+}
+
+void TSvgPainter::Stroke(const TSvgContext& Ctx, TColor32 Color, bool Closed, double K, TFloat Width,
+                         TJoinStyle Join, TEndStyle End, const TSvgMatrix* Outline) {
+  if (TrimView(Ctx.DashArray).empty()) {
+    StrokePolys(FPolys, Color, Closed, Width, Join, End, Outline);
+    return;
+  }
   String dashText = ReplaceAll(Ctx.DashArray, u",", u" ");
   double nums[32];
   int count = ParseNumberList(dashText, nums, 31);
   if (count == 0) {
-    PolyPolylineFS(FBmp, FPolys, Color, Closed, Width, Join, End, 4.0f);
+    StrokePolys(FPolys, Color, Closed, Width, Join, End, Outline);
     return;
   }
   TArrayOfFloat dashes;
@@ -1618,7 +1661,7 @@ void TSvgPainter::StrokeDashed(const TSvgContext& Ctx, TColor32 Color, bool Clos
   // A pattern that cannot be walked (negative, infinite or all-zero
   // lengths) strokes solid.
   if (!valid || !(sum > 0) || !std::isfinite(sum)) {
-    PolyPolylineFS(FBmp, FPolys, Color, Closed, Width, Join, End, 4.0f);
+    StrokePolys(FPolys, Color, Closed, Width, Join, End, Outline);
     return;
   }
   const TFloat offset = TFloat(Ctx.DashOffset * K);
@@ -1629,11 +1672,11 @@ void TSvgPainter::StrokeDashed(const TSvgContext& Ctx, TColor32 Color, bool Clos
     if (Closed && poly.size() > 1)
       len += std::hypot(poly.front().X - poly.back().X, poly.front().Y - poly.back().Y);
     if (len / sum * perPattern + 1 > kSvgMaxDashesPerPolygon) {
-      PolylineFS(FBmp, poly, Color, Closed, Width, Join, End, 4.0f);
+      StrokePolys(TArrayOfArrayOfFloatPoint{poly}, Color, Closed, Width, Join, End, Outline);
       continue;
     }
     TArrayOfArrayOfFloatPoint parts = BuildDashedLine(poly, dashes, offset, Closed);
-    for (const auto& part : parts) PolylineFS(FBmp, part, Color, false, Width, Join, End, 4.0f);
+    for (const auto& part : parts) StrokePolys(TArrayOfArrayOfFloatPoint{part}, Color, false, Width, Join, End, Outline);
   }
 }
 
@@ -1655,10 +1698,22 @@ void TSvgPainter::Paint(const TSvgContext& Ctx, bool Closed) {
     if (w > kSvgMaxStrokeWidth) w = kSvgMaxStrokeWidth;
     TEndStyle end = Ctx.LineCap == 1 ? esRound : (Ctx.LineCap == 2 ? esSquare : esButt);
     TJoinStyle join = Ctx.LineJoin == 1 ? jsRound : (Ctx.LineJoin == 2 ? jsBevel : jsMiter);
-    if (TrimView(Ctx.DashArray).empty())
-      PolyPolylineFS(FBmp, FPolys, c, Closed, TFloat(w), join, end, 4.0f);
-    else
-      StrokeDashed(Ctx, c, Closed, k, TFloat(w), join, end);
+    // Under a skew or a non-uniform scale the pen is a circle in user space
+    // and an ellipse in pixels: the stroke is outlined in user space (widths,
+    // dashes, joins, caps and the miter limit all measured there) and the
+    // outline is transformed. The user space is first scaled by the largest
+    // stretch of the matrix, which changes nothing of the geometry but lets
+    // the stroker cut round joins and caps finely enough for the pixels
+    // they end up covering.
+    const double s = MaxStretch(m);
+    const bool finite = std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d);
+    if (finite && s > 0 && std::isfinite(s) && !IsConformal(m)) {
+      BuildPixelPolygons(MatrixScale(s, s));
+      const TSvgMatrix outline{m.a / s, m.b / s, m.c / s, m.d / s, m.e, m.f};
+      Stroke(Ctx, c, Closed, s, TFloat(w / k * s), join, end, &outline);
+      return;
+    }
+    Stroke(Ctx, c, Closed, k, TFloat(w), join, end, nullptr);
   }
 }
 
