@@ -9,19 +9,24 @@
 // SVG renders an empty picture and is reported on standard error; the exit
 // status is then 1. Wrong arguments give status 2.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/gfx/codecs/Png.h"
@@ -157,11 +162,53 @@ void ConvertToGray(TBitmap32& Bmp) {
   }
 }
 
-bool ReadFileBytes(const fs::path& Path, std::string& Bytes) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) return false;
-  Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Reads whole files with as few system calls as possible (open, read,
+// close), through one buffer kept from file to file: in a folder of icons a
+// stream's buffer allocation, size query and extra reads per file cost as
+// much as drawing a small icon.
+class TFileReader {
+ public:
+  // Regular tells that Path is known to be a regular file, where a read that
+  // returns less than asked has reached the end (a pipe may return less at
+  // any time, so it is read until a read returns nothing).
+  bool Read(const fs::path& Path, std::string& Bytes, bool Regular = false) {
+    Bytes.clear();
+    int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t have = 0;
+    bool ok = true;
+    for (;;) {
+      if (have == FBuf.size()) FBuf.resize(FBuf.size() * 2);
+      const size_t asked = FBuf.size() - have;
+      ssize_t n = ::read(fd, FBuf.data() + have, asked);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      have += size_t(n);
+      if (Regular && size_t(n) < asked) break;
+    }
+    ::close(fd);
+    if (ok) Bytes.assign(FBuf.data(), have);
+    return ok;
+  }
+
+ private:
+  std::vector<char> FBuf = std::vector<char>(size_t(1) << 16);
+};
+
+bool ReadFileBytes(const fs::path& Path, std::string& Bytes) { return TFileReader().Read(Path, Bytes); }
+
+// Rendering many files in a row allocates and frees the same amounts for
+// every file; the PNG writer's compression state alone is a quarter of a
+// megabyte. By default the C library hands such memory back to the system
+// after every file and asks for it again for the next one, paying for
+// system calls, page faults and TLB flushes each time. Keeping it makes a
+// folder of icons render markedly faster.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 // A document worth drawing: some element, and the outermost one is svg.
@@ -245,32 +292,56 @@ int CmdRenderDir(const TOptions& O) {
     return kExitFailed;
   }
 
+  // The files are read, parsed and drawn a batch at a time, and only then
+  // written: the PNG writer's working set (a quarter of a megabyte of
+  // compression state, and its code) pushes the renderer's code and data out
+  // of the processor caches, so drawing each icon right after writing the
+  // previous one made the drawing itself about half as slow again. A batch
+  // holds up to kBatchFiles pictures and kBatchPixels pixels.
+  constexpr size_t kBatchFiles = 64;
+  constexpr int64_t kBatchPixels = int64_t(1) << 22;
+  const size_t batch =
+      std::clamp<size_t>(size_t(kBatchPixels / (int64_t(O.W) * int64_t(O.H))), 1, kBatchFiles);
+  struct TItem {
+    TBitmap32 Bmp;
+    bool Readable = false, Ok = false;
+  };
+  std::vector<TItem> items(std::min(batch, files.size()));
+  KeepFreedMemory();
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
   int status = kExitOk;
-  TBitmap32 bmp;
-  for (const fs::path& f : files) {
+  std::string bytes;
+  TFileReader reader;
+  for (size_t first = 0; first < files.size(); first += batch) {
+    const size_t count = std::min(batch, files.size() - first);
     Clock::time_point t0 = Clock::now();
-    std::string bytes;
-    bool readable = ReadFileBytes(f, bytes);
-    bool ok = false;
-    if (readable) {
-      TYxSvgDocument doc(DecodeText(bytes));
-      ok = RenderDocument(doc, O, O.Time, bmp);
+    for (size_t i = 0; i < count; ++i) {
+      TItem& it = items[i];
+      it.Readable = reader.Read(files[first + i], bytes, true);
+      it.Ok = false;
+      if (it.Readable) {
+        TYxSvgDocument doc(DecodeText(bytes));
+        it.Ok = RenderDocument(doc, O, O.Time, it.Bmp);
+      }
     }
     spent += Clock::now() - t0;
-    if (!readable) {
-      Report("cannot read " + f.string());
-      status = kExitFailed;
-      continue;
+    for (size_t i = 0; i < count; ++i) {
+      const fs::path& f = files[first + i];
+      TItem& it = items[i];
+      if (!it.Readable) {
+        Report("cannot read " + f.string());
+        status = kExitFailed;
+        continue;
+      }
+      if (!it.Ok) {
+        Report(f.string() + ": not an SVG document; wrote an empty picture");
+        status = kExitFailed;
+      }
+      fs::path out = outDir / f.filename();
+      out.replace_extension(".png");
+      if (!WritePng(it.Bmp, out)) status = kExitFailed;
     }
-    if (!ok) {
-      Report(f.string() + ": not an SVG document; wrote an empty picture");
-      status = kExitFailed;
-    }
-    fs::path out = outDir / f.filename();
-    out.replace_extension(".png");
-    if (!WritePng(bmp, out)) status = kExitFailed;
   }
   long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
   std::printf("%zu files %lld ms\n", files.size(), ms);
@@ -306,6 +377,7 @@ int CmdFrames(const TOptions& O) {
   }
   bool svg = IsSvgDocument(doc);
   if (!svg) Report(in.string() + ": not an SVG document; writing empty pictures");
+  KeepFreedMemory();
   TBitmap32 bmp;
   for (long i = 0; i < count; ++i) {
     RenderDocument(doc, O, double(i) / O.Fps, bmp);

@@ -292,9 +292,12 @@ void EvaluateAnimations(const TSvgNode& Node, TSvgAttrList& Values, TSvgMatrix& 
 // Longest animation time below the node in seconds.
 double ComputeDuration(const TSvgNode& Node, bool& HasAnimation);
 // Inserts animation children equivalent to a CSS animation declaration
-// block (Keyframes maps names to keyframes blocks).
+// block (Keyframes maps names to keyframes blocks). With a Budget, at most
+// *Budget elements are inserted and *Budget is lowered by their number
+// (ApplyStyleSheets gives one document kSvgMaxCssAnimations in all);
+// without one there is no limit.
 void ApplyCssAnimation(TSvgNode& Node, std::u16string_view Block, const TSvgAttrList& Keyframes, double VbMinX,
-                       double VbMinY, double VbWidth, double VbHeight);
+                       double VbMinY, double VbWidth, double VbHeight, int* Budget = nullptr);
 // "500ms", "2s", "2" (seconds); Default for empty text.
 double ParseClockValue(std::u16string_view Text, double Default);
 // -1 for "indefinite"; 1 for empty, zero or negative counts.
@@ -349,22 +352,5 @@ bool GetSvgOriginalSize(std::u16string_view SvgSource, float& W, float& H);
 // Parses, prepares and renders at time 0 into Bmp (resized to W x H).
 bool RenderSvgToBitmap32(std::u16string_view SvgSource, TBitmap32* Bmp, int W, int H, TColor32 OverrideColor,
                          bool UseOverride, float Opacity);
-
-// Helpers shared by the engine's source files; not part of the interface.
-namespace svg_internal {
-inline char16_t LowerChar(char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; }
-std::u16string_view TrimView(std::u16string_view S);
-String LowerStr(std::u16string_view S);
-bool SameNoCase(std::u16string_view A, std::u16string_view B);
-bool StartsWithNoCase(std::u16string_view S, std::u16string_view Prefix);
-String ReplaceAll(std::u16string_view S, std::u16string_view From, std::u16string_view To);
-bool IsLetter(char16_t C);
-double ParseNumberCore(const char16_t* P, size_t N);
-// NextNumber on a 0-based position.
-bool ScanNumber(std::u16string_view S, size_t& Pos, double& Value);
-// While style sheets are applied: how many more animation elements CSS
-// animations may synthesise (nullptr outside ApplyStyleSheets: no limit).
-extern thread_local int* tCssAnimationBudget;
-}  // namespace svg_internal
 
 }  // namespace yx

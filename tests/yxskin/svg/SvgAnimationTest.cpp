@@ -386,5 +386,24 @@ TEST(SvgCssAnimation, SynthesisIsBoundedPerDocument) {
   EXPECT_EQ(total, size_t(kSvgMaxCssAnimations));
 }
 
+TEST(SvgCssAnimation, BudgetParameterLimitsAndCountsDown) {
+  // Three animated properties; the budget decides how many become elements.
+  TSvgAttrList keyframes;
+  keyframes.SetValues(u"k", u"from{opacity:0;x:1;y:2} to{opacity:1;x:3;y:4}");
+  struct Case {
+    int Budget;
+    bool Limited;
+    size_t Children;
+    int Left;
+  };
+  for (const Case c : {Case{0, false, 3, 0}, Case{5, true, 3, 2}, Case{2, true, 2, 0}, Case{0, true, 0, 0}}) {
+    TSvgNode rect(u"rect");
+    int budget = c.Budget;
+    ApplyCssAnimation(rect, u"animation:k 1s", keyframes, 0, 0, 10, 10, c.Limited ? &budget : nullptr);
+    EXPECT_EQ(rect.Children.size(), c.Children) << c.Budget << " " << c.Limited;
+    if (c.Limited) EXPECT_EQ(budget, c.Left) << c.Budget;
+  }
+}
+
 }  // namespace
 }  // namespace yx

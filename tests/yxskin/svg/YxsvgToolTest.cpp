@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +273,52 @@ TEST_F(YxsvgTool, RenderDirRendersEverySvgAndReportsTheTime) {
 
   r = Run({"render-dir", Path("absent"), Path("out3"), "--size", "8x8"});
   EXPECT_EQ(r.Status, 1);
+}
+
+TEST_F(YxsvgTool, RenderDirKeepsEveryFileApartAcrossBatches) {
+  // More files than the tool draws before writing them out: each picture
+  // must still be its own file's, every bad file must be reported (in
+  // order) and written empty, and files longer than the reader's first
+  // buffer must be read whole.
+  fs::path in = FDir / "in";
+  fs::create_directories(in);
+  const int kFiles = 150;
+  const std::vector<int> bad = {0, 63, 64, 129};
+  auto colour = [](int i) { return TColor32(0xFF000000u | uint32_t(i) << 16 | uint32_t(255 - i)); };
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.svg", i);
+    std::ofstream f(in / name, std::ios::binary);
+    if (std::find(bad.begin(), bad.end(), i) != bad.end()) {
+      f << "not svg " << i;
+      continue;
+    }
+    char fill[8];
+    std::snprintf(fill, sizeof fill, "%06X", unsigned(colour(i) & 0xFFFFFF));
+    f << "<svg viewBox='0 0 4 4'><rect width='4' height='4' fill='#" << fill << "'/>";
+    // Every tenth file is long: a comment pads it far past 64 KB.
+    if (i % 10 == 5) f << "<!--" << std::string(size_t(150000 + i), 'x') << "-->";
+    f << "</svg>";
+  }
+  TRun r = Run({"render-dir", in.string(), Path("out"), "--size", "4x4"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_TRUE(EndsWithSummary(r.Out, kFiles)) << r.Out;
+  size_t at = 0;
+  for (int i : bad) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.svg", i);
+    size_t p = r.Err.find(name, at);
+    ASSERT_NE(p, std::string::npos) << name << " not reported in order:\n" << r.Err;
+    at = p + 1;
+  }
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d.png", i);
+    TBitmap32 b;
+    Load(b, FDir / "out" / name);
+    bool isBad = std::find(bad.begin(), bad.end(), i) != bad.end();
+    ASSERT_EQ(b.Pixel(2, 2), isBad ? 0u : colour(i)) << name;
+  }
 }
 
 TEST_F(YxsvgTool, FramesAtEveryStepOfTheDuration) {

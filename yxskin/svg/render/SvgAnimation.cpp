@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "yxskin/svg/render/SvgInternal.h"
 #include "yxskin/svg/uYxSvgRender.h"
 
 namespace yx {
@@ -609,13 +610,9 @@ void KeyframesToAnimation(TSvgNode& Node, const String& Prop, const std::vector<
 
 }  // namespace
 
-namespace svg_internal {
-thread_local int* tCssAnimationBudget = nullptr;
-}  // namespace svg_internal
-
 void ApplyCssAnimation(TSvgNode& Node, std::u16string_view Block, const TSvgAttrList& Keyframes, double VbMinX,
-                       double VbMinY, double VbWidth, double VbHeight) {
-  if (tCssAnimationBudget && *tCssAnimationBudget <= 0) return;
+                       double VbMinY, double VbWidth, double VbHeight, int* Budget) {
+  if (Budget && *Budget <= 0) return;
   TCssAnimation A;
   String shorthand = GetStyleProperty(Block, u"animation");
   if (shorthand.empty()) shorthand = GetStyleProperty(Block, u"animation-name");
@@ -655,10 +652,10 @@ void ApplyCssAnimation(TSvgNode& Node, std::u16string_view Block, const TSvgAttr
   }
   for (const String& p : props) {
     if (p == u"transform-origin" || p == u"animation" || p.starts_with(u"animation-")) continue;
-    if (tCssAnimationBudget && *tCssAnimationBudget <= 0) return;
+    if (Budget && *Budget <= 0) return;
     size_t before = Node.Children.size();
     KeyframesToAnimation(Node, p, frames, A, ox, oy);
-    if (tCssAnimationBudget && Node.Children.size() > before) --*tCssAnimationBudget;
+    if (Budget && Node.Children.size() > before) --*Budget;
   }
 }
 
