@@ -1,8 +1,10 @@
 #include "platform/rtl/FloatText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -166,13 +168,19 @@ std::string FixedDigits(long double Value, int Digits, int Decimals) {
   } else {
     // A binary fraction ends after as many decimals as it has bits after
     // the point, so fixed notation with that many decimals is exact.
+    // Trailing zero bits of the mantissa take no decimals.
     constexpr int kMant = std::numeric_limits<long double>::digits;
     int frac = kMant - x;
     if (frac > 0) {
-      long double m = std::ldexp(f, kMant);  // the mantissa as an integer
-      while (frac > 0 && std::fmod(m, 2.0L) == 0) {
-        m /= 2;
-        --frac;
+      if constexpr (kMant <= 64) {
+        auto m = static_cast<uint64_t>(std::ldexp(f, kMant));  // the mantissa as an integer, not 0
+        frac -= std::min(frac, std::countr_zero(m));
+      } else {
+        long double m = std::ldexp(f, kMant);
+        while (frac > 0 && std::fmod(m, 2.0L) == 0) {
+          m /= 2;
+          --frac;
+        }
       }
     }
     if (frac < 0) frac = 0;

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -100,8 +101,8 @@ std::string CurrencyToText(int64_t C) {
 
 // ---------------------------------------------------------------- names
 
-bool IdentStartChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IdentChar(char c) { return IdentStartChar(c) || (c >= '0' && c <= '9'); }
+constexpr bool IdentStartChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool IdentChar(char c) { return IdentStartChar(c) || (c >= '0' && c <= '9'); }
 
 std::string LowerAscii(std::string s) {
   for (char& c : s)
@@ -123,10 +124,17 @@ bool IsTextIdent(const std::string& S) {
 }
 
 // Words that end a property list in the text form: a property whose name
-// starts with one of them would be read as the end or a child object.
+// starts with one of them would be read as the end or a child object. Name
+// is an identifier already, so setting the 0x20 bit lowers its letters.
 bool IsBlockKeyword(const std::string& Name) {
-  std::string head = LowerAscii(Name.substr(0, Name.find('.')));
-  return head == "end" || head == "object" || head == "inherited" || head == "inline";
+  size_t n = std::min(Name.find('.'), Name.size());
+  auto is = [&](std::string_view Word) {
+    if (Word.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (char(Name[i] | 0x20) != Word[i]) return false;
+    return true;
+  };
+  return is("end") || is("object") || is("inherited") || is("inline");
 }
 
 // ---------------------------------------------------------------- binary -> text
@@ -142,7 +150,8 @@ class TTextWriterOut {
     int pos;
     FR.ReadPrefix(flags, pos);
     int64_t at = FR.Position();
-    std::string cls = CheckIdent(FR.ReadStr(), "Class name", at);
+    std::string cls = FR.ReadStr();
+    CheckIdent(cls, "Class name", at);
     at = FR.Position();
     std::string name = FR.ReadStr();
     if (!name.empty()) CheckIdent(name, "Component name", at);
@@ -179,9 +188,8 @@ class TTextWriterOut {
     throw EWriteError(std::string(What) + " '" + S + "' cannot be written as text: not an identifier (at offset " +
                       std::to_string(At) + ")");
   }
-  static std::string CheckIdent(std::string S, const char* What, int64_t At) {
+  static void CheckIdent(const std::string& S, const char* What, int64_t At) {
     if (!IsTextIdent(S)) Refuse(S, What, At);
-    return S;
   }
   void NewLine() {
     FOut += '\n';
@@ -191,8 +199,8 @@ class TTextWriterOut {
   void ConvertProperty() {
     Indent();
     const int64_t at = FR.Position();
-    std::string name = CheckIdent(FR.ReadStr(), "Property name", at);
-    if (IsBlockKeyword(name)) Refuse(name, "Property name", at);
+    std::string name = FR.ReadStr();
+    if (!IsTextIdent(name) || IsBlockKeyword(name)) Refuse(name, "Property name", at);
     FOut += name;
     FOut += " = ";
     ConvertValue();
@@ -271,7 +279,12 @@ class TTextWriterOut {
       case vaLString:
       case vaWString:
       case vaUTF8String: ConvertString(FR.ReadString()); break;
-      case vaIdent: FOut += CheckIdent(FR.ReadIdent(), "Property value", start); break;
+      case vaIdent: {
+        std::string id = FR.ReadIdent();
+        CheckIdent(id, "Property value", start);
+        FOut += id;
+        break;
+      }
       case vaFalse:
       case vaTrue:
       case vaNil:
@@ -299,7 +312,8 @@ class TTextWriterOut {
         bool first = true;
         for (auto& n : FR.ReadSet()) {
           if (!first) FOut += ", ";
-          FOut += CheckIdent(n, "Set element", start);
+          CheckIdent(n, "Set element", start);
+          FOut += n;
           first = false;
         }
         FOut += ']';
