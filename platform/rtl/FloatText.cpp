@@ -164,7 +164,7 @@ std::string FixedDigits(long double Value, int Digits, int Decimals) {
   std::string digits;  // the exact value's digits, without the point
   int point = 1;       // how many of them are before the point
   if (zero) {
-    digits = "0";
+    digits.push_back('0');
   } else {
     // A binary fraction ends after as many decimals as it has bits after
     // the point, so fixed notation with that many decimals is exact.

@@ -95,8 +95,13 @@ std::string CurrencyToText(int64_t C) {
   bool neg = C < 0;
   uint64_t u = neg ? uint64_t(0) - uint64_t(C) : uint64_t(C);
   std::string frac = std::to_string(u % 10000);
-  frac.insert(0, 4 - frac.size(), '0');
-  return (neg ? "-" : "") + std::to_string(u / 10000) + "." + frac;
+  std::string r;
+  if (neg) r.push_back('-');
+  r += std::to_string(u / 10000);
+  r.push_back('.');
+  r.append(4 - frac.size(), '0');
+  r += frac;
+  return r;
 }
 
 // ---------------------------------------------------------------- names
