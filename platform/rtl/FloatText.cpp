@@ -1,8 +1,12 @@
 #include "platform/rtl/FloatText.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace yx::FloatText {
 
@@ -142,6 +146,78 @@ std::string Exponent(double Value, int Precision) {
   std::string ed = std::to_string(std::abs(e));
   if (ed.size() < 3) r.append(3 - ed.size(), '0');
   r += ed;
+  return r;
+}
+
+std::string FixedDigits(long double Value, int Digits, int Decimals) {
+  if (std::isnan(Value)) return "NAN";
+  if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+  Digits = Clamp(Digits, 1, 64);
+  Decimals = Clamp(Decimals, 0, 64);
+  std::string r = std::signbit(Value) ? "-" : "";
+  long double a = std::fabs(Value);
+  int x = 0;
+  long double f = std::frexp(a, &x);  // a = f * 2^x, f in [0.5, 1)
+  // Below a quarter of the last decimal's unit the value rounds to zero;
+  // this also keeps tiny values from asking for thousands of digits.
+  bool zero = a == 0 || x < -4 * Decimals - 2;
+  std::string digits;  // the exact value's digits, without the point
+  int point = 1;       // how many of them are before the point
+  if (zero) {
+    digits.push_back('0');
+  } else {
+    // A binary fraction ends after as many decimals as it has bits after
+    // the point, so fixed notation with that many decimals is exact.
+    // Trailing zero bits of the mantissa take no decimals.
+    constexpr int kMant = std::numeric_limits<long double>::digits;
+    int frac = kMant - x;
+    if (frac > 0) {
+      if constexpr (kMant <= 64) {
+        auto m = static_cast<uint64_t>(std::ldexp(f, kMant));  // the mantissa as an integer, not 0
+        frac -= std::min(frac, std::countr_zero(m));
+      } else {
+        long double m = std::ldexp(f, kMant);
+        while (frac > 0 && std::fmod(m, 2.0L) == 0) {
+          m /= 2;
+          --frac;
+        }
+      }
+    }
+    if (frac < 0) frac = 0;
+    std::string buf(size_t(x > 0 ? x : 0) * 31 / 100 + size_t(frac) + 8, '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, frac);
+    buf.resize(size_t(res.ptr - buf.data()));
+    size_t dot = buf.find('.');
+    point = int(dot == std::string::npos ? buf.size() : dot);
+    digits = buf.substr(0, size_t(point));
+    if (dot != std::string::npos) digits += buf.substr(dot + 1);
+  }
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) first = digits.size();
+  // Keep Digits significant digits, but none beyond Decimals decimals.
+  size_t cut = std::min(first + size_t(Digits), size_t(point + Decimals));
+  if (cut < digits.size()) {
+    bool up = digits[cut] >= '5';
+    digits.resize(cut);
+    if (up) {
+      size_t i = cut;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+        ++point;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  digits.resize(size_t(point + Decimals), '0');
+  size_t lead = 0;
+  while (lead + 1 < size_t(point) && digits[lead] == '0') ++lead;
+  r.append(digits, lead, size_t(point) - lead);
+  if (Decimals > 0) {
+    r += '.';
+    r.append(digits, size_t(point), size_t(Decimals));
+  }
   return r;
 }
 

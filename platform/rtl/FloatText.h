@@ -16,4 +16,13 @@ std::string Fixed(double Value, int Decimals);
 // Precision significant digits, "d.dddE+ddd" (at least three exponent digits).
 std::string Exponent(double Value, int Precision);
 
+// Value rounded half away from zero to Digits significant digits (1..64),
+// but to no more than Decimals decimals (0..64), then padded with zeros to
+// Decimals decimals: 123456.7L with 18 and 18 is
+// "123456.700000000000000000". The rounding works on the exact binary value,
+// so a float or double widened to long double gives the text of its own
+// value. The sign is kept on a zero result ("-0.00"), so that negative zero
+// reads back negative.
+std::string FixedDigits(long double Value, int Digits, int Decimals);
+
 }  // namespace yx::FloatText

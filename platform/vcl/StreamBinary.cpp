@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/Streaming.h"
 
 namespace yx {
@@ -92,6 +93,11 @@ TReader::~TReader() {
 }
 
 void TReader::Error(const std::string& Message) { ErrorAt(Message, Position()); }
+
+int TReader::Nest(int64_t Offset) {
+  if (FDepth >= MaxStreamNesting) ErrorAt(detail::NestingTooDeep(), Offset);
+  return FDepth + 1;
+}
 
 void TReader::ErrorAt(const std::string& Message, int64_t Offset) { throw detail::EReadErrorAt(Message, Offset); }
 
@@ -292,17 +298,20 @@ std::vector<uint8_t> TReader::ReadBinary() {
 }
 
 void TReader::SkipValue() {
+  const int64_t start = Position();
   TValueType v = NextValue();
   switch (v) {
     case vaNull:
     case vaFalse:
     case vaTrue:
     case vaNil: ++FPos; break;
-    case vaList:
+    case vaList: {
+      TScopeRestore depth(FDepth, Nest(start));
       ++FPos;
       while (!EndOfList()) SkipValue();
       ReadListEnd();
       break;
+    }
     case vaInt8:
     case vaInt16:
     case vaInt32:
@@ -319,7 +328,8 @@ void TReader::SkipValue() {
     case vaIdent: ReadIdent(); break;
     case vaSet: ReadSet(); break;
     case vaBinary: ReadBinary(); break;
-    case vaCollection:
+    case vaCollection: {
+      TScopeRestore depth(FDepth, Nest(start));
       ++FPos;
       while (!EndOfList()) {
         TValueType n = NextValue();
@@ -333,6 +343,7 @@ void TReader::SkipValue() {
       }
       ReadListEnd();
       break;
+    }
   }
 }
 
@@ -360,6 +371,11 @@ TWriter::~TWriter() {
     FlushBuffer();
   } catch (...) {
   }
+}
+
+int TWriter::Nest() {
+  if (FDepth >= MaxStreamNesting) throw EWriteError(detail::NestingTooDeep());
+  return FDepth + 1;
 }
 
 void TWriter::FlushBuffer() {

@@ -1,10 +1,20 @@
 // The text form of component streams and its conversions to and from the
 // binary form. Both directions go through TReader/TWriter's value
 // functions, so the two forms always describe the same values.
+#include <locale.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string_view>
+#include <type_traits>
 
+#include "platform/rtl/FloatText.h"
+#include "platform/rtl/Scope.h"
 #include "platform/vcl/Streaming.h"
 
 namespace yx {
@@ -13,24 +23,67 @@ namespace {
 
 // ---------------------------------------------------------------- numbers as text
 
-template <class F>
-bool ParseFloat(const std::string& S, F& Out) {
-  auto r = std::from_chars(S.data(), S.data() + S.size(), Out);
-  return r.ec == std::errc() && r.ptr == S.data() + S.size();
+// The C locale, for the one conversion below that would otherwise follow
+// the program's decimal separator.
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return c;
 }
 
-// 18 decimals when that reads back exactly (the usual case for values set
-// by people), otherwise exponent form with enough digits to be exact.
+// A whole decimal text as F. Infinities and NaN come as "INF", "-INF",
+// "NAN" and "-NAN" (the text reader only lets them through after a sign, so
+// they never clash with identifiers).
+template <class F>
+bool ParseFloat(const std::string& S, F& Out) {
+  std::string_view body(S);
+  bool neg = !body.empty() && body[0] == '-';
+  if (neg) body.remove_prefix(1);
+  auto is = [&](const char* W) {
+    return body.size() == 3 && std::tolower(uint8_t(body[0])) == W[0] && std::tolower(uint8_t(body[1])) == W[1] &&
+           std::tolower(uint8_t(body[2])) == W[2];
+  };
+  if (is("inf") || is("nan")) {
+    F v = is("inf") ? std::numeric_limits<F>::infinity() : std::numeric_limits<F>::quiet_NaN();
+    Out = std::copysign(v, neg ? F(-1) : F(1));
+    return true;
+  }
+  auto r = std::from_chars(S.data(), S.data() + S.size(), Out);
+  if (r.ptr != S.data() + S.size()) return false;
+  if (r.ec == std::errc()) return true;
+  if constexpr (std::is_same_v<F, long double>) {
+    // The library calls extended values below the normal range out of
+    // range although the type holds them as subnormals (the writer writes
+    // them); the C conversion gives them, correctly rounded. What underflows
+    // to zero or overflows stays refused.
+    if (r.ec == std::errc::result_out_of_range) {
+      char* end = nullptr;
+      long double v = strtold_l(S.c_str(), &end, CLocale());
+      if (end == S.c_str() + S.size() && v != 0 && std::isfinite(v)) {
+        Out = v;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The text other tools write for a float: rounded to 18 significant digits
+// (at most 18 decimals) and padded with zeros to 18 decimals, so that a
+// value read from a file and written again keeps its text. When that text
+// does not read back as F to the same value (more than 18 digits needed, or
+// a very large or small magnitude), the exponent form with enough digits to
+// be exact. Infinities and NaN are written signed ("+INF", "-NAN"), which
+// the reader takes back.
 template <class F>
 std::string FloatToText(F V, int ExpDigits) {
-  char buf[128];
-  if (std::isnan(V) || std::isinf(V)) return "0";
+  if (std::isnan(V)) return std::signbit(V) ? "-NAN" : "+NAN";
+  if (std::isinf(V)) return V < 0 ? "-INF" : "+INF";
   if (std::fabs(V) < F(1e15)) {
-    auto r = std::to_chars(buf, buf + sizeof buf, V, std::chars_format::fixed, 18);
-    std::string s(buf, r.ptr);
+    std::string s = FloatText::FixedDigits(V, 18, 18);
     F back;
     if (ParseFloat(s, back) && back == V && std::signbit(back) == std::signbit(V)) return s;
   }
+  char buf[128];
   auto r = std::to_chars(buf, buf + sizeof buf, V, std::chars_format::scientific, ExpDigits);
   std::string s(buf, r.ptr);
   for (char& c : s)
@@ -42,8 +95,51 @@ std::string CurrencyToText(int64_t C) {
   bool neg = C < 0;
   uint64_t u = neg ? uint64_t(0) - uint64_t(C) : uint64_t(C);
   std::string frac = std::to_string(u % 10000);
-  frac.insert(0, 4 - frac.size(), '0');
-  return (neg ? "-" : "") + std::to_string(u / 10000) + "." + frac;
+  std::string r;
+  if (neg) r.push_back('-');
+  r += std::to_string(u / 10000);
+  r.push_back('.');
+  r.append(4 - frac.size(), '0');
+  r += frac;
+  return r;
+}
+
+// ---------------------------------------------------------------- names
+
+constexpr bool IdentStartChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool IdentChar(char c) { return IdentStartChar(c) || (c >= '0' && c <= '9'); }
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+// Whether the text reader takes S back as the same name: ASCII identifiers
+// joined by single dots ("Font.Name", "Form2.Button1").
+bool IsTextIdent(const std::string& S) {
+  size_t i = 0;
+  for (;;) {
+    if (i >= S.size() || !IdentStartChar(S[i])) return false;
+    while (i < S.size() && IdentChar(S[i])) ++i;
+    if (i == S.size()) return true;
+    if (S[i] != '.') return false;
+    ++i;
+  }
+}
+
+// Words that end a property list in the text form: a property whose name
+// starts with one of them would be read as the end or a child object. Name
+// is an identifier already, so setting the 0x20 bit lowers its letters.
+bool IsBlockKeyword(const std::string& Name) {
+  size_t n = std::min(Name.find('.'), Name.size());
+  auto is = [&](std::string_view Word) {
+    if (Word.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (char(Name[i] | 0x20) != Word[i]) return false;
+    return true;
+  };
+  return is("end") || is("object") || is("inherited") || is("inline");
 }
 
 // ---------------------------------------------------------------- binary -> text
@@ -53,11 +149,17 @@ class TTextWriterOut {
   TTextWriterOut(TReader& R, std::string& Out) : FR(R), FOut(Out) {}
 
   void ConvertObject() {
+    const int64_t start = FR.Position();
+    TScopeRestore depth(FDepth, Nest(start));
     uint8_t flags;
     int pos;
     FR.ReadPrefix(flags, pos);
+    int64_t at = FR.Position();
     std::string cls = FR.ReadStr();
+    CheckIdent(cls, "Class name", at);
+    at = FR.Position();
     std::string name = FR.ReadStr();
+    if (!name.empty()) CheckIdent(name, "Component name", at);
     Indent();
     FOut += (flags & ffInherited) ? "inherited " : (flags & ffInline) ? "inline " : "object ";
     if (!name.empty()) FOut += name + ": ";
@@ -76,6 +178,24 @@ class TTextWriterOut {
 
  private:
   void Indent() { FOut.append(size_t(FNest) * 2, ' '); }
+
+  // The depth one level down from here, or the reader's error when that is
+  // beyond MaxStreamNesting (which also bounds the indentation).
+  int Nest(int64_t Start) {
+    if (FDepth >= MaxStreamNesting) FR.ErrorAt(detail::NestingTooDeep(), Start);
+    return FDepth + 1;
+  }
+
+  // A name the binary form can hold but the text form cannot ("al Client",
+  // an empty identifier) is refused rather than written as text that no
+  // reader takes.
+  [[noreturn]] static void Refuse(const std::string& S, const char* What, int64_t At) {
+    throw EWriteError(std::string(What) + " '" + S + "' cannot be written as text: not an identifier (at offset " +
+                      std::to_string(At) + ")");
+  }
+  static void CheckIdent(const std::string& S, const char* What, int64_t At) {
+    if (!IsTextIdent(S)) Refuse(S, What, At);
+  }
   void NewLine() {
     FOut += '\n';
     Indent();
@@ -83,7 +203,10 @@ class TTextWriterOut {
 
   void ConvertProperty() {
     Indent();
-    FOut += FR.ReadStr();
+    const int64_t at = FR.Position();
+    std::string name = FR.ReadStr();
+    if (!IsTextIdent(name) || IsBlockKeyword(name)) Refuse(name, "Property name", at);
+    FOut += name;
     FOut += " = ";
     ConvertValue();
     FOut += '\n';
@@ -129,9 +252,11 @@ class TTextWriterOut {
 
   void ConvertValue() {
     static const char kHex[] = "0123456789ABCDEF";
+    const int64_t start = FR.Position();
     TValueType v = FR.NextValue();
     switch (v) {
-      case vaList:
+      case vaList: {
+        TScopeRestore depth(FDepth, Nest(start));
         FR.ReadValue();
         FOut += '(';
         ++FNest;
@@ -143,12 +268,15 @@ class TTextWriterOut {
         --FNest;
         FOut += ')';
         break;
+      }
       case vaInt8:
       case vaInt16:
       case vaInt32:
       case vaInt64: FOut += std::to_string(FR.ReadInt64()); break;
-      case vaExtended: FOut += FloatToText(FR.ReadFloat(), 20); break;
-      case vaDouble: FOut += FloatToText(double(FR.ReadFloat()), 16); break;
+      // A double becomes an extended value when the text is read back, so
+      // its text must read back exactly as an extended value.
+      case vaExtended:
+      case vaDouble: FOut += FloatToText(FR.ReadFloat(), 20); break;
       case vaSingle: FOut += FloatToText(FR.ReadSingle(), 8) + "s"; break;
       case vaDate: FOut += FloatToText(FR.ReadDate(), 16) + "d"; break;
       case vaCurrency: FOut += CurrencyToText(FR.ReadCurrency()) + "c"; break;
@@ -156,7 +284,12 @@ class TTextWriterOut {
       case vaLString:
       case vaWString:
       case vaUTF8String: ConvertString(FR.ReadString()); break;
-      case vaIdent:
+      case vaIdent: {
+        std::string id = FR.ReadIdent();
+        CheckIdent(id, "Property value", start);
+        FOut += id;
+        break;
+      }
       case vaFalse:
       case vaTrue:
       case vaNil:
@@ -184,13 +317,15 @@ class TTextWriterOut {
         bool first = true;
         for (auto& n : FR.ReadSet()) {
           if (!first) FOut += ", ";
+          CheckIdent(n, "Set element", start);
           FOut += n;
           first = false;
         }
         FOut += ']';
         break;
       }
-      case vaCollection:
+      case vaCollection: {
+        TScopeRestore depth(FDepth, Nest(start));
         FR.ReadValue();
         FOut += '<';
         ++FNest;
@@ -212,12 +347,14 @@ class TTextWriterOut {
         --FNest;
         FOut += '>';
         break;
+      }
     }
   }
 
   TReader& FR;
   std::string& FOut;
-  int FNest = 0;
+  int FNest = 0;   // indentation
+  int FDepth = 0;  // open objects, lists and collections
 };
 
 // ---------------------------------------------------------------- text -> binary
@@ -254,12 +391,14 @@ class TTextParser {
       ++FP;
     }
   }
-  static bool IdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-  static bool IdentChar(char c) { return IdentStart(c) || (c >= '0' && c <= '9'); }
-  static std::string Lower(std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
+  static bool IdentStart(char c) { return IdentStartChar(c); }
+  static std::string Lower(std::string s) { return LowerAscii(std::move(s)); }
+  // The depth one level down from here (an object, a list or a
+  // collection), or the parser's error when that is beyond
+  // MaxStreamNesting.
+  int Nest() {
+    if (FDepth >= MaxStreamNesting) Error(detail::NestingTooDeep());
+    return FDepth + 1;
   }
   void Expect(char C) {
     SkipBlanks();
@@ -299,6 +438,7 @@ class TTextParser {
 
   void ParseObject() {
     SkipBlanks();
+    TScopeRestore depth(FDepth, Nest());
     Mark();
     std::string kw = Lower(Ident());
     uint8_t flags = 0;
@@ -359,15 +499,25 @@ class TTextParser {
   }
 
   // A number: integers (decimal or $hex) give vaInt64 in T; floats give the
-  // value type their suffix asks for.
-  void Number(TValueType& T, int64_t& I, std::string& Text) {
+  // value type their suffix asks for. Infinities and NaN are taken after a
+  // sign only ("+INF", "-NAN"), where no identifier can stand; Special says
+  // whether the number was one.
+  void Number(TValueType& T, int64_t& I, std::string& Text, bool* Special = nullptr) {
     size_t b = FP;
-    bool neg = false;
+    bool neg = false, sign = false;
     if (Peek() == '-' || Peek() == '+') {
       neg = Peek() == '-';
+      sign = true;
       ++FP;
     }
-    if (Peek() == '$') {
+    std::string word = sign ? Lower(FS.substr(FP, 3)) : std::string();
+    bool special = word == "inf" || word == "nan";
+    if (Special) *Special = special;
+    bool isFloat = false;
+    if (special) {
+      FP += 3;
+      isFloat = true;
+    } else if (Peek() == '$') {
       ++FP;
       size_t h = FP;
       uint64_t u = 0;
@@ -380,25 +530,25 @@ class TTextParser {
       T = vaInt64;
       I = neg ? int64_t(uint64_t(0) - u) : int64_t(u);
       return;
-    }
-    size_t digits = FP;
-    while (!AtEnd() && std::isdigit(uint8_t(FS[FP]))) ++FP;
-    if (FP == digits) Error("Number expected");
-    bool isFloat = false;
-    if (Peek() == '.' && FP + 1 < FS.size() && std::isdigit(uint8_t(FS[FP + 1]))) {
-      isFloat = true;
-      ++FP;
+    } else {
+      size_t digits = FP;
       while (!AtEnd() && std::isdigit(uint8_t(FS[FP]))) ++FP;
-    }
-    if (Peek() == 'e' || Peek() == 'E') {
-      size_t save = FP;
-      ++FP;
-      if (Peek() == '+' || Peek() == '-') ++FP;
-      if (std::isdigit(uint8_t(Peek()))) {
+      if (FP == digits) Error("Number expected");
+      if (Peek() == '.' && FP + 1 < FS.size() && std::isdigit(uint8_t(FS[FP + 1]))) {
         isFloat = true;
+        ++FP;
         while (!AtEnd() && std::isdigit(uint8_t(FS[FP]))) ++FP;
-      } else {
-        FP = save;
+      }
+      if (Peek() == 'e' || Peek() == 'E') {
+        size_t save = FP;
+        ++FP;
+        if (Peek() == '+' || Peek() == '-') ++FP;
+        if (std::isdigit(uint8_t(Peek()))) {
+          isFloat = true;
+          while (!AtEnd() && std::isdigit(uint8_t(FS[FP]))) ++FP;
+        } else {
+          FP = save;
+        }
       }
     }
     Text = FS.substr(b, FP - b);
@@ -423,7 +573,8 @@ class TTextParser {
     TValueType t;
     int64_t i = 0;
     std::string text;
-    Number(t, i, text);
+    bool special = false;
+    Number(t, i, text, &special);
     if (IdentChar(Peek())) Error("Invalid number");
     switch (t) {
       case vaInt64: FW.WriteInteger(i); break;
@@ -439,7 +590,10 @@ class TTextParser {
         FW.WriteDate(d);
         break;
       }
-      case vaCurrency: FW.WriteCurrency(ParseCurrency(text)); break;
+      case vaCurrency:
+        if (special) Error("Invalid number");
+        FW.WriteCurrency(ParseCurrency(text));
+        break;
       default: {
         long double v;
         if (!ParseFloat(text, v)) Error("Invalid number");
@@ -454,7 +608,9 @@ class TTextParser {
     long double v;
     if (Text.find_first_of("eE") != std::string::npos) {
       if (!ParseFloat(Text, v)) Error("Invalid number");
-      return int64_t(std::llround(v * 10000.0L));
+      long double units = std::round(v * 10000.0L);
+      if (!(units >= -0x1p63L && units < 0x1p63L)) Error("Number out of range");
+      return int64_t(units);
     }
     bool neg = !Text.empty() && Text[0] == '-';
     size_t p = neg ? 1 : 0;
@@ -477,8 +633,11 @@ class TTextParser {
     }
     for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
     if (roundDigit >= 5) ++units;
-    if (units > INT64_MAX) Error("Number out of range");
-    return neg ? -int64_t(units) : int64_t(units);
+    // The range is not symmetric: the minimum, -922337203685477.5808, has
+    // no positive counterpart.
+    if (neg) units = -units;
+    if (units > INT64_MAX || units < INT64_MIN) Error("Number out of range");
+    return int64_t(units);
   }
 
   void StringPiece(std::u16string& Out) {
@@ -558,6 +717,7 @@ class TTextParser {
         if (n.size() > 255) Error("Name too long");
       FW.WriteSet(names);
     } else if (c == '(') {
+      TScopeRestore depth(FDepth, Nest());
       ++FP;
       FW.WriteListBegin();
       for (;;) {
@@ -589,6 +749,7 @@ class TTextParser {
       if (half >= 0) Error("Invalid binary value");
       FW.WriteBinary(data.data(), data.size());
     } else if (c == '<') {
+      TScopeRestore depth(FDepth, Nest());
       ++FP;
       FW.WriteValue(vaCollection);
       for (;;) {
@@ -631,6 +792,7 @@ class TTextParser {
   const std::string& FS;
   size_t FP = 0;
   int FLine = 1;
+  int FDepth = 0;  // open objects, lists and collections
   TWriter& FW;
   std::vector<std::pair<int64_t, int>>* FMap;
 };

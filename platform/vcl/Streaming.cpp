@@ -3,9 +3,11 @@
 #include "platform/vcl/Streaming.h"
 
 #include <algorithm>
-#include <utility>
 #include <charconv>
 #include <cstring>
+#include <utility>
+
+#include "platform/rtl/Scope.h"
 
 namespace yx {
 
@@ -161,48 +163,46 @@ TComponent* TReader::CreateComponent(const std::string& ClassName, TComponent* O
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
   bool created = !Root;
-  try {
-    ReadSignature();
-    int64_t start = Position();
-    uint8_t flags;
-    int childPos;
-    ReadPrefix(flags, childPos);
-    std::string className = ReadStr();
-    String name = Utf8ToUtf16(ReadStr());
-    if (created) {
-      Root = CreateComponent(className, nullptr, start);
-      try {
-        Root->SetName(name);
-      } catch (const EComponentError& e) {
-        ErrorAt(e.what(), start);
-      }
-    } else if (Root->Name().empty() && !name.empty()) {
-      try {
-        Root->SetName(name);
-      } catch (const EComponentError& e) {
-        ErrorAt(e.what(), start);
-      }
+  TScopeExit undo([this] { Cleanup(); });
+  ReadSignature();
+  int64_t start = Position();
+  TScopeRestore depth(FDepth, Nest(start));
+  uint8_t flags;
+  int childPos;
+  ReadPrefix(flags, childPos);
+  std::string className = ReadStr();
+  String name = Utf8ToUtf16(ReadStr());
+  if (created) {
+    Root = CreateComponent(className, nullptr, start);
+    try {
+      Root->SetName(name);
+    } catch (const EComponentError& e) {
+      ErrorAt(e.what(), start);
     }
-    // The root has no parent in the stream; its children get it (or what
-    // its GetChildParent names) as their parent.
-    FRoot = FLookupRoot = FOwner = Root;
-    FParent = nullptr;
-    Root->SetComponentStateFlag(csLoading, true);
-    Root->SetComponentStateFlag(csReading, true);
-    FLoaded.push_back(Root);
-    FCurrent = Root;
-    Root->ReadState(*this);
-    Root->SetComponentStateFlag(csReading, false);
-    DoFixupReferences();
-    for (TComponent* c : FLoaded) c->Loaded();
-    FLoaded.clear();
-    FCreated.clear();
-    GlobalFixupReferences();
-    return Root;
-  } catch (...) {
-    Cleanup();
-    throw;
+  } else if (Root->Name().empty() && !name.empty()) {
+    try {
+      Root->SetName(name);
+    } catch (const EComponentError& e) {
+      ErrorAt(e.what(), start);
+    }
   }
+  // The root has no parent in the stream; its children get it (or what
+  // its GetChildParent names) as their parent.
+  FRoot = FLookupRoot = FOwner = Root;
+  FParent = nullptr;
+  Root->SetComponentStateFlag(csLoading, true);
+  Root->SetComponentStateFlag(csReading, true);
+  FLoaded.push_back(Root);
+  FCurrent = Root;
+  Root->ReadState(*this);
+  Root->SetComponentStateFlag(csReading, false);
+  DoFixupReferences();
+  for (TComponent* c : FLoaded) c->Loaded();
+  FLoaded.clear();
+  FCreated.clear();
+  GlobalFixupReferences();
+  undo.Dismiss();
+  return Root;
 }
 
 void TReader::Cleanup() {
@@ -225,6 +225,7 @@ void TReader::Cleanup() {
 
 TComponent* TReader::ReadComponent() {
   int64_t start = Position();
+  TScopeRestore depth(FDepth, Nest(start));
   uint8_t flags;
   int childPos;
   ReadPrefix(flags, childPos);
@@ -407,6 +408,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& P, int64_t O
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
+  TScopeRestore depth(FDepth, Nest(Position()));
   ReadValue();  // vaCollection
   std::string savedPath = FPropPath;
   Collection->BeginUpdate();
@@ -478,14 +480,8 @@ void TWriter::WriteRootComponent(TComponent* Root) {
 }
 
 void TWriter::WriteDescendent(TComponent* Root, TComponent* AAncestor) {
-  FRootAncestor = AAncestor;
-  try {
-    WriteRootComponent(Root);
-  } catch (...) {
-    FRootAncestor = nullptr;
-    throw;
-  }
-  FRootAncestor = nullptr;
+  TScopeRestore ancestor(FRootAncestor, AAncestor);
+  WriteRootComponent(Root);
 }
 
 TComponent* TWriter::AncestorOf(TComponent* Component) const {
@@ -498,34 +494,28 @@ TComponent* TWriter::AncestorOf(TComponent* Component) const {
 }
 
 void TWriter::WriteComponent(TComponent* Component) {
+  TScopeRestore depth(FDepth, Nest());
   bool wasWriting = Component->ComponentState().Contains(csWriting);
   Component->SetComponentStateFlag(csWriting, true);
-  TPersistent* savedAncestor = FAncestor;
+  TScopeExit writing([=] { Component->SetComponentStateFlag(csWriting, wasWriting); });
+  TScopeRestore savedAncestor(FAncestor);
   const int childPos = std::exchange(FChildPos, -1);
-  try {
-    TComponent* ancestor = AncestorOf(Component);
-    uint8_t flags = 0;
-    if (Component != FRoot && Component->ComponentState().Contains(csInline)) flags |= ffInline;
-    if (ancestor) flags |= ffInherited;
-    if (childPos >= 0) flags |= ffChildPos;
-    const size_t start = FBuf.size();
-    WritePrefix(flags, childPos);
-    WriteStr(Component->ClassName());
-    WriteStr(Utf16ToUtf8(Component->Name()));
-    const size_t body = FBuf.size();
-    FAncestor = ancestor;
-    Component->WriteState(*this);
-    // An inherited component that differs in nothing (both lists empty) and
-    // keeps its place is not written at all.
-    if (ancestor && Component != FRoot && childPos < 0 && FBuf.size() == body + 2 && start >= FFlushed)
-      FBuf.resize(start);
-  } catch (...) {
-    FAncestor = savedAncestor;
-    Component->SetComponentStateFlag(csWriting, wasWriting);
-    throw;
-  }
-  FAncestor = savedAncestor;
-  Component->SetComponentStateFlag(csWriting, wasWriting);
+  TComponent* ancestor = AncestorOf(Component);
+  uint8_t flags = 0;
+  if (Component != FRoot && Component->ComponentState().Contains(csInline)) flags |= ffInline;
+  if (ancestor) flags |= ffInherited;
+  if (childPos >= 0) flags |= ffChildPos;
+  const size_t start = FBuf.size();
+  WritePrefix(flags, childPos);
+  WriteStr(Component->ClassName());
+  WriteStr(Utf16ToUtf8(Component->Name()));
+  const size_t body = FBuf.size();
+  FAncestor = ancestor;
+  Component->WriteState(*this);
+  // An inherited component that differs in nothing (both lists empty) and
+  // keeps its place is not written at all.
+  if (ancestor && Component != FRoot && childPos < 0 && FBuf.size() == body + 2 && start >= FFlushed)
+    FBuf.resize(start);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
@@ -623,19 +613,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& P) {
   if (P.Kind == pkPersistent) {
     auto* obj = static_cast<TPersistent*>(P.GetObj(Instance));
     if (!obj) return;
-    std::string saved = FPropPath;
-    TPersistent* savedAncestor = FAncestor;
-    FAncestor = againstAncestor ? static_cast<TPersistent*>(P.GetObj(FAncestor)) : nullptr;
-    FPropPath += P.Name + ".";
-    try {
-      WriteProperties(obj);
-    } catch (...) {
-      FPropPath = saved;
-      FAncestor = savedAncestor;
-      throw;
-    }
-    FPropPath = saved;
-    FAncestor = savedAncestor;
+    TScopeRestore path(FPropPath, FPropPath + P.Name + ".");
+    TScopeRestore ancestor(FAncestor, againstAncestor ? static_cast<TPersistent*>(P.GetObj(FAncestor)) : nullptr);
+    WriteProperties(obj);
     return;
   }
   if (againstAncestor) {
@@ -726,16 +706,15 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& P) {
 }
 
 void TWriter::WriteCollection(TCollection* Collection) {
+  TScopeRestore depth(FDepth, Nest());
   WriteValue(vaCollection);
   if (Collection) {
-    std::string saved = FPropPath;
-    FPropPath.clear();
+    TScopeRestore path(FPropPath, std::string());
     for (int i = 0; i < Collection->Count(); ++i) {
       WriteListBegin();
       WriteProperties(Collection->Items(i));
       WriteListEnd();
     }
-    FPropPath = saved;
   }
   WriteListEnd();
 }

@@ -20,17 +20,23 @@
 // for a quote, characters below space and above '~' written as #nnn (UTF-16
 // code units), pieces of at most 64 characters joined by " +" line breaks;
 // binary blocks as {hex} in lines of 64 hex digits; sets as [a, b]; lists as
-// ( ... ); collections as < item ... end >. Extended values are written
-// with 18 decimals ("1.500000000000000000") when that text reads back to
-// the same value, otherwise as d.ddddddddddddddddddddE+x (21 significant
-// digits, always exact); Single values likewise with an "s" suffix, dates
-// with "d", currency with "c". The text form is plain ASCII; the reader
-// also accepts UTF-8 inside quotes.
+// ( ... ); collections as < item ... end >. Extended (and double) values
+// are rounded to 18 significant digits and padded with zeros to 18
+// decimals ("123456.700000000000000000"), as other tools write them, when
+// that text reads back to the same value, otherwise written as
+// d.ddddddddddddddddddddE+x (21 significant digits, always exact); Single
+// values likewise with an "s" suffix, dates with "d", currency with "c".
+// Infinities and NaN are written "+INF", "-INF", "+NAN" (the sign keeps
+// them apart from identifiers). Names the text form cannot hold (not an
+// ASCII identifier, e.g. "al Client") are refused with EWriteError. The
+// text form is plain ASCII; the reader also accepts UTF-8 inside quotes.
 //
 // Errors: a malformed binary stream raises EReadError naming the byte offset
 // ("... at offset N"); malformed text raises EParserError ("... on line N");
 // ReadComponentFromText reports reader errors by text line too. A failed
-// read leaves nothing behind: components it created are destroyed.
+// read leaves nothing behind: components it created are destroyed. Object
+// blocks, lists and collections nested deeper than MaxStreamNesting are
+// malformed input too, and the writer refuses to write them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,7 +63,18 @@ using enum TValueType;
 // Object block prefix flags.
 constexpr uint8_t ffInherited = 1, ffChildPos = 2, ffInline = 4;
 
+// The deepest nesting of object blocks, lists and collections (counted
+// together, the root object being the first level) that the readers, the
+// writer and the conversions accept. Real forms nest a few dozen levels;
+// the limit keeps a malformed stream from exhausting the stack (the
+// readers recurse) or the memory (the text form indents every level).
+constexpr int MaxStreamNesting = 1000;
+
 namespace detail {
+inline std::string NestingTooDeep() {
+  return "Nesting deeper than " + std::to_string(MaxStreamNesting) + " levels";
+}
+
 // A reader error with its byte offset, before it is reported by offset or by
 // text line.
 class EReadErrorAt : public EReadError {
@@ -160,6 +177,10 @@ class TReader : public TFiler {
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoaded;
   std::vector<TFixup> FFixups;
+  int FDepth = 0;  // open object blocks, collections and skipped lists
+  // The depth one level down, or the reader's error at Offset when that is
+  // beyond MaxStreamNesting.
+  int Nest(int64_t Offset);
 };
 
 class TWriter : public TFiler {
@@ -239,6 +260,10 @@ class TWriter : public TFiler {
   TComponent* FRoot = nullptr;
   TComponent* FLookupRoot = nullptr;
   std::string FPropPath;
+  int FDepth = 0;  // open object blocks and collections
+  // The depth one level down, or EWriteError when that is beyond
+  // MaxStreamNesting (what the reader would refuse).
+  int Nest();
 };
 
 // ---------------------------------------------------------------- whole components
