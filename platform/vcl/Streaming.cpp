@@ -411,8 +411,8 @@ void TReader::ReadCollection(TCollection* Collection) {
   TScopeRestore depth(FDepth, Nest(Position()));
   ReadValue();  // vaCollection
   std::string savedPath = FPropPath;
-  Collection->BeginUpdate();
-  try {
+  {
+    TUpdateScope update(Collection);
     if (!EndOfList()) Collection->Clear();
     while (!EndOfList()) {
       TValueType n = NextValue();
@@ -423,11 +423,7 @@ void TReader::ReadCollection(TCollection* Collection) {
       ReadListEnd();
     }
     ReadListEnd();
-  } catch (...) {
-    Collection->EndUpdate();
-    throw;
   }
-  Collection->EndUpdate();
   FPropPath = savedPath;
 }
 
