@@ -103,9 +103,9 @@ double BestMs(F&& f, int runs = 9) {
 
 // Stretching a sw x sh picture onto a dw x dh bitmap (alpha = 0: an opaque
 // picture copied with dmOpaque; 1: every alpha value, blended). Each row
-// carries two baselines timed in the same run just before it: the nearest
-// resampler on the same picture and settings ("nearest_ms"), and an opaque
-// copy of a picture of the destination's size ("copy_ms").
+// carries two baselines timed in the same run: the nearest resampler on the
+// same picture and settings ("nearest_ms"), and an opaque copy of a picture
+// of the destination's size ("copy_ms"), each the best of a few runs.
 template <class R>
 void BM_Stretch(benchmark::State& state) {
   const int sw = int(state.range(0)), sh = int(state.range(1)), dw = int(state.range(2)), dh = int(state.range(3));
@@ -128,6 +128,12 @@ void BM_Stretch(benchmark::State& state) {
     dst.Draw(dst.BoundsRect(), src.BoundsRect(), src);
     benchmark::DoNotOptimize(dst.Bits());
   }
+  // The operation itself timed like its baselines (best of a few), which
+  // is the fairer comparison on a busy machine.
+  state.counters["best_ms"] = BestMs([&] {
+    dst.Draw(dst.BoundsRect(), src.BoundsRect(), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  });
   state.counters["nearest_ms"] = nearest;
   state.counters["copy_ms"] = copy;
   ReportVsMemcpy(state, size_t(dw) * size_t(dh) * 4);

@@ -58,12 +58,14 @@ static_assert((int64_t(FullV) + OpaqueRound) / One * Div255Mul < INT32_MAX, "opa
 // the picture's left edge read column 0, beyond its right edge span + 1.
 // Where a pixel's taps read consecutive columns (almost always) they are
 // stored as a run: Index[k] = Index[0] + k, which the vector code loads
-// whole; Run says which pixels have one.
+// whole. RunAt is where a pixel's run starts in int16 units (4 * Index[0]);
+// RunGroup[g] says whether pixels 4g .. 4g + 3 all have runs.
 struct FixedAxis {
   int K = 2;
   std::vector<int32_t> Index;
   std::vector<int32_t> Pair;
-  std::vector<uint8_t> Run;
+  std::vector<int32_t> RunAt;
+  std::vector<uint8_t> RunGroup;
   // Some tap with weight reads a transparent column.
   bool ReadsClear = false;
 };
@@ -82,7 +84,10 @@ FixedAxis Quantise(const TTaps& t, int Count, int Cmin, int Span) {
   const size_t K = size_t(a.K);
   a.Index.resize(size_t(Count) * K);
   a.Pair.resize(size_t(Count) * K / 2);
-  a.Run.assign(size_t(Count), 0);
+  if (columns) {
+    a.RunAt.assign(size_t(Count), -1);
+    a.RunGroup.assign(size_t(Count / 4), 0);
+  }
   std::vector<int32_t> q(K), mi(K), mq(K);
   for (int i = 0; i < Count; ++i) {
     const int first = t.First[size_t(i)], n = t.Count[size_t(i)];
@@ -125,12 +130,14 @@ FixedAxis Quantise(const TTaps& t, int Count, int Cmin, int Span) {
           idx[j] = mi[0] + int32_t(j);
           q[j] = j < m ? mq[j] : 0;
         }
-        a.Run[size_t(i)] = 1;
+        a.RunAt[size_t(i)] = 4 * mi[0];
       }
     }
     for (size_t j = 0; j < K; j += 2)
       a.Pair[size_t(i) * K / 2 + j / 2] = int32_t(uint32_t(q[j]) | (uint32_t(q[j + 1]) << 16));
   }
+  for (size_t g = 0; g < a.RunGroup.size(); ++g)
+    a.RunGroup[g] = std::all_of(&a.RunAt[4 * g], &a.RunAt[4 * g] + 4, [](int32_t r) { return r >= 0; });
   return a;
 }
 
@@ -140,10 +147,12 @@ inline int32_t PairHi(int32_t p) { return int32_t(uint32_t(p) >> 16); }
 // --- plain code
 
 // Source pixels to premultiplied biased int16 (4 per pixel); true when all
-// of them are opaque.
-bool PremultiplyPlain(const TColor32* s, int Count, int16_t* p) {
+// of them are opaque. Next (or null) is the row likely to be read next:
+// fetching it starts along the way.
+bool PremultiplyPlain(const TColor32* s, int Count, int16_t* p, const TColor32* next) {
   uint32_t all = 0xFFu;
   for (int i = 0; i < Count; ++i) {
+    if (next && i % 16 == 0) __builtin_prefetch(next + i);
     const TColor32 c = s[i];
     const int32_t a = int32_t(c >> 24);
     all &= uint32_t(a);
@@ -225,12 +234,13 @@ bool HasAVX2() {
   return has;
 }
 
-__attribute__((target("avx2"))) bool PremultiplyAVX2(const TColor32* s, int Count, int16_t* p) {
+__attribute__((target("avx2"))) bool PremultiplyAVX2(const TColor32* s, int Count, int16_t* p, const TColor32* next) {
   const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
   const __m256i bias = _mm256_set1_epi16(int16_t(-32768));
   __m128i all = _mm_set1_epi32(-1);
   int i = 0;
   for (; i + 4 <= Count; i += 4) {
+    if (next && i % 16 == 0) __builtin_prefetch(next + i);
     const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     all = _mm_and_si128(all, px);
     __m256i c = _mm256_cvtepu8_epi16(px);
@@ -242,7 +252,7 @@ __attribute__((target("avx2"))) bool PremultiplyAVX2(const TColor32* s, int Coun
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 4 * i), v);
   }
   const bool opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(all, 24), _mm_set1_epi32(0xFF))) == 0xFFFF);
-  return PremultiplyPlain(s + i, Count - i, p + 4 * i) && opaque;
+  return PremultiplyPlain(s + i, Count - i, p + 4 * i, nullptr) && opaque;
 }
 
 // One pixel's taps gathered one by one (taps that are no run).
@@ -263,15 +273,13 @@ __attribute__((target("avx2"))) inline __m128i HorizontalGather(const int16_t* p
 // Two pixels' runs (x in the low lane, x + 1 in the high one): each pair of
 // taps is one 16-byte load of two neighbouring columns.
 template <int K>
-__attribute__((target("avx2"))) inline __m256i HorizontalRun2(const int16_t* p, const int32_t* base,
+__attribute__((target("avx2"))) inline __m256i HorizontalRun2(const int16_t* p0, const int16_t* p1,
                                                               const int32_t* wide, int k) {
   const int taps = K > 0 ? K : k;
   // Interleaves the two columns' lanes: b0 b1 g0 g1 r0 r1 a0 a1.
   const __m256i mix = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11,
                                        4, 5, 12, 13, 6, 7, 14, 15);
   __m256i acc = _mm256_set1_epi32(One / 2);
-  const int16_t* p0 = p + 4 * base[0];
-  const int16_t* p1 = p + 4 * base[taps];
   for (int j = 0; j < taps; j += 2) {
     __m256i a = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + 4 * j))),
@@ -288,16 +296,14 @@ __attribute__((target("avx2"))) void HorizontalAVX2K(const int16_t* p, const Fix
   const int k = ax.K;
   const int32_t* idx = ax.Index.data();
   const int32_t* pw = ax.Pair.data();
-  const uint8_t* run = ax.Run.data();
+  const int32_t* at = ax.RunAt.data();
+  const uint8_t* group = ax.RunGroup.data();
   int x = 0;
   for (; x + 4 <= Count; x += 4) {
-    uint32_t runs;
-    std::memcpy(&runs, run + x, 4);
-    if (runs == 0x01010101u) {
+    if (group[x / 4]) {
       // wide holds, per two pixels and pair of taps, each pixel's pair four times.
-      const __m256i r01 = HorizontalRun2<K>(p, idx + size_t(x) * size_t(k), wide + size_t(x) * size_t(k) * 2, k);
-      const __m256i r23 =
-          HorizontalRun2<K>(p, idx + size_t(x + 2) * size_t(k), wide + size_t(x + 2) * size_t(k) * 2, k);
+      const __m256i r01 = HorizontalRun2<K>(p + at[x], p + at[x + 1], wide + size_t(x) * size_t(k) * 2, k);
+      const __m256i r23 = HorizontalRun2<K>(p + at[x + 2], p + at[x + 3], wide + size_t(x + 2) * size_t(k) * 2, k);
       // [x, x+2 | x+1, x+3] after the pack; the permute puts them in order.
       const __m256i v = _mm256_permute4x64_epi64(_mm256_packs_epi32(r01, r23), _MM_SHUFFLE(3, 1, 2, 0));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4 * x), v);
@@ -364,14 +370,22 @@ __attribute__((target("avx2"))) inline __m256i Unpremultiply8(const __m256i acc[
   const __m256 t01 = _mm256_shuffle_ps(f0, f1, _MM_SHUFFLE(3, 3, 3, 3));
   const __m256 t23 = _mm256_shuffle_ps(f2, f3, _MM_SHUFFLE(3, 3, 3, 3));
   const __m256 al = _mm256_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m256 seen = _mm256_cmp_ps(al, _mm256_set1_ps(float(ClearV)), _CMP_GT_OQ);
-  const __m256 r = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_max_ps(al, _mm256_set1_ps(1.0f))), seen);
-  // Each pixel's multiplier on its colour lanes, the alpha scale on its alpha lane.
   const __m256 as = _mm256_set1_ps(AlphaScale);
-  return Pack8(Scale2(f0, _mm256_blend_ps(_mm256_shuffle_ps(r, r, 0x00), as, 0x88)),
-               Scale2(f1, _mm256_blend_ps(_mm256_shuffle_ps(r, r, 0x55), as, 0x88)),
-               Scale2(f2, _mm256_blend_ps(_mm256_shuffle_ps(r, r, 0xAA), as, 0x88)),
-               Scale2(f3, _mm256_blend_ps(_mm256_shuffle_ps(r, r, 0xFF), as, 0x88)));
+  if (_mm256_movemask_ps(_mm256_cmp_ps(al, _mm256_set1_ps(float(FullV)), _CMP_EQ_OQ)) == 0xFF) {
+    // All opaque: 255 / FullV is what the division would give.
+    const __m256 m = _mm256_blend_ps(_mm256_set1_ps(255.0f / float(FullV)), as, 0x88);
+    return Pack8(Scale2(f0, m), Scale2(f1, m), Scale2(f2, m), Scale2(f3, m));
+  }
+  const __m256 seen = _mm256_cmp_ps(al, _mm256_set1_ps(float(ClearV)), _CMP_GT_OQ);
+  if (_mm256_movemask_ps(seen) == 0) return _mm256_setzero_si256();
+  const __m256 r = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_max_ps(al, _mm256_set1_ps(1.0f))), seen);
+  // Each pixel's multiplier on its colour lanes, the alpha scale on its
+  // alpha lane: lo = [r0 A r1 A | r2 A r3 A], hi = [r4 A r5 A | r6 A r7 A].
+  const __m256 lo = _mm256_unpacklo_ps(r, as), hi = _mm256_unpackhi_ps(r, as);
+  return Pack8(Scale2(f0, _mm256_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 0, 0))),
+               Scale2(f1, _mm256_shuffle_ps(lo, lo, _MM_SHUFFLE(3, 2, 2, 2))),
+               Scale2(f2, _mm256_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 0, 0))),
+               Scale2(f3, _mm256_shuffle_ps(hi, hi, _MM_SHUFFLE(3, 2, 2, 2))));
 }
 
 template <int KK>
@@ -429,7 +443,7 @@ bool HasAVX2() { return false; }
 #endif
 
 struct Kernels {
-  bool (*Premultiply)(const TColor32*, int, int16_t*);
+  bool (*Premultiply)(const TColor32*, int, int16_t*, const TColor32*);
   void (*Horizontal)(const int16_t*, const FixedAxis&, const int32_t*, int, int16_t*);
   void (*Vertical)(const int16_t* const*, const int32_t*, int, int, TColor32*);
   void (*VerticalOpaque)(const int16_t* const*, const int32_t*, int, int, TColor32*);
@@ -560,14 +574,11 @@ void TentResampleFixed(TBitmap32& Dst, const TRect& DstRect, const TRect& DstCli
         if (s.SlotRow[size_t(slot)] >= 0) s.Slot[size_t(s.SlotRow[size_t(slot)] - rmin)] = -1;
         s.SlotRow[size_t(slot)] = r;
         s.SlotStamp[size_t(slot)] = y;
-        const bool rowOpaque = kern.Premultiply(Src.ScanLine(r) + cmin, span, s.P.data() + 4);
+        // Rows are mostly read in order.
+        const TColor32* nextRow = r < rmax ? Src.ScanLine(r + 1) + cmin : nullptr;
+        const bool rowOpaque = kern.Premultiply(Src.ScanLine(r) + cmin, span, s.P.data() + 4, nextRow);
         s.SlotOpaque[size_t(slot)] = rowOpaque && !ax.ReadsClear;
         kern.Horizontal(s.P.data(), ax, s.Wide.data(), w, &s.H[size_t(slot) * rowLen]);
-        // Rows are mostly read in order: start fetching the next one.
-        if (r < rmax) {
-          const char* nextRow = reinterpret_cast<const char*>(Src.ScanLine(r + 1) + cmin);
-          for (size_t b = 0; b < size_t(span) * sizeof(TColor32); b += 64) __builtin_prefetch(nextRow + b);
-        }
       }
       s.Rows[size_t(k)] = &s.H[size_t(slot) * rowLen];
       opaque = opaque && (s.SlotOpaque[size_t(slot)] || !weighted);

@@ -37,9 +37,9 @@ bool ResampleIsaSupported(TResampleIsa Isa);
 
 // Fixed point: weights in 1/16384, premultiplied channels c*a kept whole
 // through the horizontal pass (rounded once to 16 bits), the vertical pass
-// summed exactly in 32 bits, and one correctly rounded single-precision
-// division per pixel to come back from premultiplied colours. Every code
-// path gives the same bits.
+// summed exactly in 32 bits, and one single-precision division per pixel
+// to come back from premultiplied colours (none where every pixel read is
+// opaque). Every code path gives the same bits.
 void TentResampleFixed(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                        const TRect& SrcRect, TPixelAccessMode Mode, int MaxTaps,
                        TResampleIsa Isa = TResampleIsa::Auto);

@@ -49,6 +49,7 @@ const Geometry kGeometries[] = {
     {"clip one column", 19, 13, {0, 0, 19, 13}, 50, 30, {2, 1, 47, 29}, {20, 0, 21, 30}},
     {"off the bitmap", 16, 12, {0, 0, 16, 12}, 50, 30, {20, 10, 90, 60}, {0, 0, 50, 30}},
     {"off the top left", 33, 21, {0, 0, 33, 21}, 40, 30, {-25, -7, 30, 20}, {0, 0, 40, 30}},
+    {"clip over the edge", 27, 14, {0, 0, 27, 14}, 50, 30, {4, -6, 47, 33}, {-5, 10, 30, 45}},
 };
 
 // How the source's pixels are made: alpha from a mix of the values that
@@ -172,7 +173,7 @@ struct Scene {
 // reference:
 //  - the resampled pixels themselves (dmOpaque; the colour key copies them
 //    too): 1 in every channel. Both round the same weighted sums; the fixed
-//    point ones come from weights within 1/32768 of the reference's and from
+//    point ones come from weights within 1/16384 of the reference's and from
 //    premultiplied values rounded once to 1/65025 of the range. Only the
 //    colour of a pixel whose alpha rounds to 0 is not compared: nothing
 //    shows it, and for it both are ratios of sums near zero.
@@ -214,15 +215,17 @@ TEST(ResamplerFixed, VectorCodeMatchesPlainCodeBitForBit) {
   auto check = [](const Geometry& g) {
     for (Picture kind : {Picture::Noise, Picture::Opaque, Picture::Blocks})
       for (auto& [accessName, access] : kAccess)
-        for (auto& [quality, maxTaps] : kQualities) {
-          Scene scene(g, kind, 11);
-          scene.Use(kSettings[0]);
-          TBitmap32 plain, vec;
-          scene.Fixed(plain, access, maxTaps, TResampleIsa::Plain);
-          scene.Fixed(vec, access, maxTaps, TResampleIsa::AVX2);
-          ASSERT_EQ(FirstMismatch(plain, vec), "none") << g.Name << " / picture " << int(kind) << " / "
-                                                       << accessName << " / " << quality;
-        }
+        for (auto& [quality, maxTaps] : kQualities)
+          // Written straight into the destination, and blended into it.
+          for (const Setting* setting : {&kSettings[0], &kSettings[2]}) {
+            Scene scene(g, kind, 11);
+            scene.Use(*setting);
+            TBitmap32 plain, vec;
+            scene.Fixed(plain, access, maxTaps, TResampleIsa::Plain);
+            scene.Fixed(vec, access, maxTaps, TResampleIsa::AVX2);
+            ASSERT_EQ(FirstMismatch(plain, vec), "none") << g.Name << " / picture " << int(kind) << " / "
+                                                         << accessName << " / " << quality << " / " << setting->Name;
+          }
   };
   for (const Geometry& g : kGeometries) check(g);
   for (const Geometry& g : larger) check(g);
