@@ -88,21 +88,67 @@ void BM_OpaqueDraw1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_OpaqueDraw1080p);
 
+// Best wall time of a few runs of F, in milliseconds.
+template <class F>
+double BestMs(F&& f, int runs = 9) {
+  double best = 1e30;
+  for (int r = 0; r < runs; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  return best;
+}
+
+// Stretching a sw x sh picture onto a dw x dh bitmap (alpha = 0: an opaque
+// picture copied with dmOpaque; 1: every alpha value, blended). Each row
+// carries two baselines timed in the same run: the nearest resampler on the
+// same picture and settings ("nearest_ms"), and an opaque copy of a picture
+// of the destination's size ("copy_ms"), each the best of a few runs.
 template <class R>
 void BM_Stretch(benchmark::State& state) {
-  TBitmap32 src(960, 540), dst(1920, 1080);
-  FillRandom(src, 3, state.range(0) != 0);
+  const int sw = int(state.range(0)), sh = int(state.range(1)), dw = int(state.range(2)), dh = int(state.range(3));
+  const bool mixed = state.range(4) != 0;
+  TBitmap32 src(sw, sh), dst(dw, dh), same(dw, dh);
+  FillRandom(src, 3, mixed);
+  FillRandom(same, 4, false);
+  src.SetDrawMode(mixed ? dmBlend : dmOpaque);
+  src.SetResampler(std::make_unique<TNearestResampler>());
+  const double nearest = BestMs([&] {
+    dst.Draw(dst.BoundsRect(), src.BoundsRect(), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  });
+  const double copy = BestMs([&] {
+    dst.Draw(0, 0, same);
+    benchmark::DoNotOptimize(dst.Bits());
+  });
   src.SetResampler(std::make_unique<R>());
-  src.SetDrawMode(state.range(0) ? dmBlend : dmOpaque);
   for (auto _ : state) {
     dst.Draw(dst.BoundsRect(), src.BoundsRect(), src);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  ReportVsMemcpy(state, size_t(1920) * 1080 * 4);
+  // The operation itself timed like its baselines (best of a few), which
+  // is the fairer comparison on a busy machine.
+  state.counters["best_ms"] = BestMs([&] {
+    dst.Draw(dst.BoundsRect(), src.BoundsRect(), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  });
+  state.counters["nearest_ms"] = nearest;
+  state.counters["copy_ms"] = copy;
+  ReportVsMemcpy(state, size_t(dw) * size_t(dh) * 4);
 }
-BENCHMARK(BM_Stretch<TNearestResampler>)->Arg(0)->Arg(1);
-BENCHMARK(BM_Stretch<TLinearResampler>)->Arg(0)->Arg(1);
-BENCHMARK(BM_Stretch<TDraftResampler>)->Arg(1);
+// Enlarging 960 x 540 to 1920 x 1080 and reducing 1920 x 1080 to 640 x 360.
+void StretchCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sw", "sh", "dw", "dh", "alpha"})->Unit(benchmark::kMillisecond);
+  for (int alpha : {0, 1}) {
+    b->Args({960, 540, 1920, 1080, alpha});
+    b->Args({1920, 1080, 640, 360, alpha});
+  }
+}
+BENCHMARK(BM_Stretch<TNearestResampler>)->Apply(StretchCases);
+BENCHMARK(BM_Stretch<TLinearResampler>)->Apply(StretchCases);
+BENCHMARK(BM_Stretch<TDraftResampler>)->Apply(StretchCases);
 
 // A 30 x 30 skin picture stretched nine-slice (5-pixel margins) over a
 // 1920 x 1080 rectangle: four corners copied, four edges and the centre stretched.

@@ -1,5 +1,7 @@
 #include "platform/gfx/Resamplers.h"
 
+#include "platform/gfx/ResamplersFixed.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -131,40 +133,45 @@ TColor32 TLinearResampler::GetSampleFloat(const TBitmap32& Src, float X, float Y
 
 namespace {
 
-// One destination pixel's taps along one axis: source indices (-1 = a
-// transparent sample beyond the edge) and normalised weights.
-struct Taps {
-  std::vector<int> First, Count, Index;
-  std::vector<float> Weight;
-};
+using Taps = resampling::TTaps;
 
 // Builds the taps of a separable filter K with support Radius (in source
 // pixels when enlarging, in destination pixels when reducing, so that a
 // reduction averages its whole footprint). MaxTaps > 0 thins the taps out
-// evenly (the draft quality).
+// evenly (the draft quality). Only the destination pixels [Begin, End) get
+// taps (entry i - Begin for pixel i).
 template <class K>
-Taps BuildTaps(int DstLen, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode Mode, float Radius, K Kernel,
-               int MaxTaps = 0) {
+Taps BuildTaps(int DstLen, int Begin, int End, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode Mode,
+               float Radius, K Kernel, int MaxTaps = 0) {
   Taps t;
-  t.First.resize(size_t(DstLen));
-  t.Count.resize(size_t(DstLen));
+  t.First.resize(size_t(End - Begin));
+  t.Count.resize(size_t(End - Begin));
   double scale = double(SrcLen) / DstLen;
   double stretch = scale > 1 ? scale : 1;
   double support = Radius * stretch;
   // Taps clamp to the source rectangle inside the picture, so a stretched
   // slice never samples its neighbours; beyond the picture the access mode rules.
   int lo = std::max(SrcFirst, 0), hi = std::min(SrcFirst + SrcLen, Limit) - 1;
-  for (int i = 0; i < DstLen; ++i) {
+  for (int i = Begin; i < End; ++i) {
     double centre = SrcFirst + (i + 0.5) * scale;
     int j0 = int(std::floor(centre - support)), j1 = int(std::ceil(centre + support));
     int n = j1 - j0 + 1;
-    int taps = MaxTaps > 0 && n > MaxTaps ? MaxTaps : n;
-    double spacing = double(n) / taps;
-    t.First[size_t(i)] = int(t.Index.size());
+    // Thinning spreads its taps over the pixels whose centres lie inside the
+    // support (j0 and j1 may lie outside and weigh nothing). An enlargement
+    // has at most two such pixels, so only reductions are thinned.
+    int t0 = j0, m = n;
+    if (MaxTaps > 0) {
+      t0 = int(std::floor(centre - support - 0.5)) + 1;
+      m = int(std::ceil(centre + support - 0.5)) - t0;
+    }
+    bool thin = MaxTaps > 0 && m > MaxTaps;
+    int taps = thin ? MaxTaps : n;
+    double spacing = double(m) / taps;
+    t.First[size_t(i - Begin)] = int(t.Index.size());
     float sum = 0;
     for (int k = 0; k < taps; ++k) {
       // Thinned taps sit in the middle of equal parts of the support.
-      int j = taps == n ? j0 + k : j0 + int((k + 0.5) * spacing);
+      int j = thin ? t0 + int((k + 0.5) * spacing) : j0 + k;
       float w = Kernel(float((j + 0.5 - centre) / stretch));
       if (w == 0) continue;
       int idx = j;
@@ -185,10 +192,10 @@ Taps BuildTaps(int DstLen, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode
       t.Weight.push_back(1);
       sum = 1;
     }
-    n = int(t.Index.size()) - t.First[size_t(i)];
+    n = int(t.Index.size()) - t.First[size_t(i - Begin)];
     if (sum != 0)
-      for (int k = 0; k < n; ++k) t.Weight[size_t(t.First[size_t(i)] + k)] /= sum;
-    t.Count[size_t(i)] = n;
+      for (int k = 0; k < n; ++k) t.Weight[size_t(t.First[size_t(i - Begin)] + k)] /= sum;
+    t.Count[size_t(i - Begin)] = n;
   }
   return t;
 }
@@ -244,8 +251,10 @@ void SeparableResample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstCli
                        const TRect& SrcRect, TPixelAccessMode Mode, float Radius, K Kernel, int MaxTaps = 0) {
   TRect d;
   if (!IntersectRect(d, DstRect, DstClip)) return;
-  Taps tx = BuildTaps(DstRect.Width(), SrcRect.Left, SrcRect.Width(), Src.Width(), Mode, Radius, Kernel, MaxTaps);
-  Taps ty = BuildTaps(DstRect.Height(), SrcRect.Top, SrcRect.Height(), Src.Height(), Mode, Radius, Kernel, MaxTaps);
+  Taps tx = BuildTaps(DstRect.Width(), 0, DstRect.Width(), SrcRect.Left, SrcRect.Width(), Src.Width(), Mode, Radius,
+                      Kernel, MaxTaps);
+  Taps ty = BuildTaps(DstRect.Height(), 0, DstRect.Height(), SrcRect.Top, SrcRect.Height(), Src.Height(), Mode,
+                      Radius, Kernel, MaxTaps);
   // Columns the visible part needs.
   int cmin = Src.Width(), cmax = -1;
   for (int x = d.Left; x < d.Right; ++x) {
@@ -321,14 +330,31 @@ float Tent(float x) {
 
 }  // namespace
 
+namespace resampling {
+
+TTaps TentTaps(int DstLen, int Begin, int End, int SrcFirst, int SrcLen, int Limit, TPixelAccessMode Mode,
+               int MaxTaps) {
+  return BuildTaps(DstLen, Begin, End, SrcFirst, SrcLen, Limit, Mode, 1.0f, Tent, MaxTaps);
+}
+
+void TentResampleFloat(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
+                       const TRect& SrcRect, TPixelAccessMode Mode, int MaxTaps) {
+  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, Mode, 1.0f, Tent, MaxTaps);
+}
+
+}  // namespace resampling
+
+// The draft resampler reads at most three source pixels per axis.
+constexpr int DraftMaxTaps = 3;
+
 void TLinearResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                                 const TRect& SrcRect) const {
-  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, 1.0f, Tent);
+  resampling::TentResampleFixed(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, 0);
 }
 
 void TDraftResampler::Resample(TBitmap32& Dst, const TRect& DstRect, const TRect& DstClip, const TBitmap32& Src,
                                const TRect& SrcRect) const {
-  SeparableResample(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, 1.0f, Tent, 3);
+  resampling::TentResampleFixed(Dst, DstRect, DstClip, Src, SrcRect, PixelAccessMode, DraftMaxTaps);
 }
 
 // --- kernels
