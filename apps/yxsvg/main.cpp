@@ -297,12 +297,13 @@ int CmdRenderDir(const TOptions& O) {
   // compression state, and its code) pushes the renderer's code and data out
   // of the processor caches, so drawing each icon right after writing the
   // previous one made the drawing itself about half as slow again. A batch
-  // holds up to kBatchFiles pictures and kBatchPixels pixels (a megabyte):
-  // large pictures gain nothing from it, as drawing one takes long enough to
-  // warm the caches, but would lose by drawing into memory that has left
-  // them by the time it is written.
-  constexpr size_t kBatchFiles = 64;
-  constexpr int64_t kBatchPixels = int64_t(1) << 18;
+  // holds up to kBatchFiles pictures and kBatchPixels pixels (half a
+  // megabyte, so that the batch's pictures stay in the caches with the
+  // renderer's own data): large pictures gain nothing from batches, as
+  // drawing one takes long enough to warm the caches, but would lose by
+  // drawing into memory that has left them by the time it is written.
+  constexpr size_t kBatchFiles = 32;
+  constexpr int64_t kBatchPixels = int64_t(1) << 17;
   const size_t batch =
       std::clamp<size_t>(size_t(kBatchPixels / (int64_t(O.W) * int64_t(O.H))), 1, kBatchFiles);
   struct TItem {
