@@ -1,4 +1,5 @@
-// SVG engine on a varied icon set: a hundred 24 x 24 icons drawn at 48 x 48.
+// SVG engine on a varied icon set: a hundred 24 x 24 icons drawn at 24 x 24,
+// 48 x 48 and 512 x 512.
 // bench_svg times eight stroke icons over and over; this set adds what real
 // icon folders also hold, so that a change that only helps those eight shows
 // up as such:
@@ -11,8 +12,15 @@
 // beforehand, is the baseline; parse+render adds reading, style sheets and
 // preparation to it; the straight-alpha run renders as files and compositing
 // need it (cmMerge) instead of the default blend onto the cleared bitmap.
+// With --write-icons=DIR the program writes the set as files instead of
+// running, so that `yxsvg render-dir` can be timed on the same icons.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,43 +147,84 @@ void PerIcon(benchmark::State& state, size_t icons) {
 }
 
 // Baseline: documents parsed and prepared beforehand, only drawn.
-void BM_IconSet_RenderOnly48(benchmark::State& state) {
+void BM_IconSet_RenderOnly(benchmark::State& state) {
+  const int size = int(state.range(0));
   auto icons = IconSet();
   std::vector<std::unique_ptr<TYxSvgDocument>> docs;
   for (const auto& s : icons) docs.push_back(std::make_unique<TYxSvgDocument>(s));
   TBitmap32 bmp;
   for (auto _ : state) {
-    for (const auto& d : docs) d->RenderAt(&bmp, 48, 48, 0, 0, false, 1);
+    for (const auto& d : docs) d->RenderAt(&bmp, size, size, 0, 0, false, 1);
     benchmark::DoNotOptimize(bmp.Bits());
   }
   PerIcon(state, icons.size());
 }
 
-void BM_IconSet_ParseRender48(benchmark::State& state) {
+void BM_IconSet_ParseRender(benchmark::State& state) {
+  const int size = int(state.range(0));
   auto icons = IconSet();
   TBitmap32 bmp;
   for (auto _ : state) {
-    for (const auto& s : icons) RenderSvgToBitmap32(s, &bmp, 48, 48, 0, false, 1);
+    for (const auto& s : icons) RenderSvgToBitmap32(s, &bmp, size, size, 0, false, 1);
     benchmark::DoNotOptimize(bmp.Bits());
   }
   PerIcon(state, icons.size());
 }
 
 // Straight alpha, as pictures written to files or composited elsewhere.
-void BM_IconSet_ParseRender48_Merge(benchmark::State& state) {
+void BM_IconSet_ParseRender_Merge(benchmark::State& state) {
+  const int size = int(state.range(0));
   auto icons = IconSet();
   TBitmap32 bmp;
   bmp.SetCombineMode(cmMerge);
   for (auto _ : state) {
-    for (const auto& s : icons) RenderSvgToBitmap32(s, &bmp, 48, 48, 0, false, 1);
+    for (const auto& s : icons) RenderSvgToBitmap32(s, &bmp, size, size, 0, false, 1);
     benchmark::DoNotOptimize(bmp.Bits());
   }
   PerIcon(state, icons.size());
 }
 
+// Writes the set as UTF-8 files icon_NNNN.svg into Dir (Copies times over,
+// under different names) so that the command-line tool can be timed on the
+// same icons: bench_svg_icons --write-icons=DIR [--copies=N]
+int WriteIcons(const std::string& Dir, int Copies) {
+  std::error_code ec;
+  std::filesystem::create_directories(Dir, ec);
+  auto icons = IconSet();
+  int n = 0;
+  for (int c = 0; c < Copies; ++c)
+    for (const auto& s : icons) {
+      char name[32];
+      std::snprintf(name, sizeof name, "icon_%04d.svg", n++);
+      std::ofstream out(std::filesystem::path(Dir) / name, std::ios::binary);
+      out << Utf16ToUtf8(s);
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s\n", Dir.c_str(), name);
+        return 1;
+      }
+    }
+  std::printf("%d icons written to %s\n", n, Dir.c_str());
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK(BM_IconSet_RenderOnly48)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IconSet_ParseRender48)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IconSet_ParseRender48_Merge)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_IconSet_RenderOnly)->Arg(24)->Arg(48)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconSet_ParseRender)->Arg(24)->Arg(48)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconSet_ParseRender_Merge)->Arg(24)->Arg(48)->Arg(512)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  std::string dir;
+  int copies = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.rfind("--write-icons=", 0) == 0) dir = a.substr(14);
+    else if (a.rfind("--copies=", 0) == 0) copies = std::max(1, std::atoi(a.c_str() + 9));
+  }
+  if (!dir.empty()) return WriteIcons(dir, copies);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

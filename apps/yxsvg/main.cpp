@@ -296,13 +296,20 @@ int CmdRenderDir(const TOptions& O) {
   // written: the PNG writer's working set (a quarter of a megabyte of
   // compression state, and its code) pushes the renderer's code and data out
   // of the processor caches, so drawing each icon right after writing the
-  // previous one made the drawing itself about half as slow again. A batch
-  // holds up to kBatchFiles pictures and kBatchPixels pixels.
-  constexpr size_t kBatchFiles = 64;
-  constexpr int64_t kBatchPixels = int64_t(1) << 22;
+  // previous one made the drawing itself about half as slow again. For the
+  // same reason the batch's files are all read before any is drawn, which
+  // keeps the system calls' work from coming between two drawings. A batch
+  // holds up to kBatchFiles pictures and kBatchPixels pixels (half a
+  // megabyte, so that the batch's pictures stay in the caches with the
+  // renderer's own data): large pictures gain nothing from batches, as
+  // drawing one takes long enough to warm the caches, but would lose by
+  // drawing into memory that has left them by the time it is written.
+  constexpr size_t kBatchFiles = 32;
+  constexpr int64_t kBatchPixels = int64_t(1) << 17;
   const size_t batch =
       std::clamp<size_t>(size_t(kBatchPixels / (int64_t(O.W) * int64_t(O.H))), 1, kBatchFiles);
   struct TItem {
+    std::string Bytes;
     TBitmap32 Bmp;
     bool Readable = false, Ok = false;
   };
@@ -311,17 +318,16 @@ int CmdRenderDir(const TOptions& O) {
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
   int status = kExitOk;
-  std::string bytes;
   TFileReader reader;
   for (size_t first = 0; first < files.size(); first += batch) {
     const size_t count = std::min(batch, files.size() - first);
     Clock::time_point t0 = Clock::now();
+    for (size_t i = 0; i < count; ++i) items[i].Readable = reader.Read(files[first + i], items[i].Bytes, true);
     for (size_t i = 0; i < count; ++i) {
       TItem& it = items[i];
-      it.Readable = reader.Read(files[first + i], bytes, true);
       it.Ok = false;
       if (it.Readable) {
-        TYxSvgDocument doc(DecodeText(bytes));
+        TYxSvgDocument doc(DecodeText(it.Bytes));
         it.Ok = RenderDocument(doc, O, O.Time, it.Bmp);
       }
     }

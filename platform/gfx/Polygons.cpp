@@ -76,6 +76,18 @@ struct TGeometry {
     }
     Ends.push_back(uint32_t(Pts.size()));
   }
+  // The same for a contour whose bounding box is already known.
+  void EndContour(size_t Start, double CMinX, double CMinY, double CMaxX, double CMaxY) {
+    if (Pts.size() - Start < 3) {
+      Pts.resize(Start);
+      return;
+    }
+    MinX = std::min(MinX, CMinX);
+    MaxX = std::max(MaxX, CMaxX);
+    MinY = std::min(MinY, CMinY);
+    MaxY = std::max(MaxY, CMaxY);
+    Ends.push_back(uint32_t(Pts.size()));
+  }
 };
 
 constexpr size_t kMaxOutlinePoints = 30000;
@@ -168,7 +180,29 @@ struct TRenderTarget {
   // and the pixels wanted from it.
   int CellLeft = 0, CellTop = 0;
   TRect Rect;
+  // Spans are blended as the rasteriser hands them over instead of being
+  // collected first (see RenderCell).
+  bool Direct = false;
 };
+
+// Blends a span of a solid colour with a coverage above zero into Dst.
+inline void BlendSolidSpan(TColor32* Dst, TColor32 Color, TCombineMode Mode, int Length, uint32_t Coverage) {
+  const uint32_t alpha = Color >> 24;
+  const uint32_t a = alpha == 255 ? Coverage : Div255(alpha * Coverage);
+  if (a == 0) return;
+  const TColor32 c = SetAlpha(Color, uint8_t(a));
+  // An opaque pixel replaces what is there in either combine mode.
+  if (a == 255) {
+    std::fill_n(Dst, Length, c);
+  } else if (Length == 1) {
+    // Most edge spans are a single pixel: skip the span machinery for them.
+    // Merging onto a transparent pixel gives the colour itself.
+    if (Mode != cmMerge) *Dst = BlendReg(c, *Dst);
+    else *Dst = (*Dst >> 24) == 0 ? c : MergeReg(c, *Dst);
+  } else {
+    BlendLineColor(c, Dst, Length, Mode);
+  }
+}
 
 // Takes the spans of one row into bitmap coordinates. The clip box keeps
 // them inside the wanted pixels; anything stray is cut off anyway.
@@ -176,12 +210,26 @@ void CollectSpans(int y, int count, const FT_Span* spans, void* user) {
   auto* t = static_cast<TRenderTarget*>(user);
   y += t->CellTop;
   if (y < t->Rect.Top || y >= t->Rect.Bottom) return;
+  const int left = t->Rect.Left, right = t->Rect.Right, dx = t->CellLeft;
+  if (t->Direct) {
+    TColor32* row = t->Bitmap->ScanLine(y);
+    const TColor32 color = t->Color;
+    const TCombineMode mode = t->Bitmap->CombineMode();
+    for (int i = 0; i < count; ++i) {
+      if (spans[i].coverage == 0) continue;
+      int x = spans[i].x + dx, len = spans[i].len;
+      if (x < left) continue;
+      if (x + len > right) len = right - x;
+      if (len > 0) BlendSolidSpan(row + x, color, mode, len, spans[i].coverage);
+    }
+    return;
+  }
   auto& out = t->S->Spans;
   for (int i = 0; i < count; ++i) {
     if (spans[i].coverage == 0) continue;
-    int x = spans[i].x + t->CellLeft, len = spans[i].len;
-    if (x < t->Rect.Left) continue;
-    if (x + len > t->Rect.Right) len = t->Rect.Right - x;
+    int x = spans[i].x + dx, len = spans[i].len;
+    if (x < left) continue;
+    if (x + len > right) len = right - x;
     if (len > 0) out.push_back({x, y, len, spans[i].coverage});
   }
 }
@@ -240,7 +288,6 @@ void BlendSpans(TRenderTarget& t) {
   TBitmap32& bmp = *t.Bitmap;
   TCombineMode mode = bmp.CombineMode();
   std::vector<TColor32>& row = t.S->Row;
-  const uint32_t alpha = t.Color >> 24;
   // Spans come with a coverage and a length above zero.
   for (const TCoverageSpan& s : t.S->Spans) {
     TColor32* dst = bmp.PixelPtr(s.X, s.Y);
@@ -255,14 +302,7 @@ void BlendSpans(TRenderTarget& t) {
         else BlendLineEx(row.data(), dst, s.Length, s.Coverage);
       }
     } else {
-      uint32_t a = Div255(alpha * s.Coverage);
-      if (a == 0) continue;
-      TColor32 c = SetAlpha(t.Color, uint8_t(a));
-      // An opaque pixel replaces what is there in either combine mode.
-      if (a == 255) std::fill_n(dst, s.Length, c);
-      // Most edge spans are a single pixel: skip the span machinery for them.
-      else if (s.Length == 1) *dst = mode == cmMerge ? MergeReg(c, *dst) : BlendReg(c, *dst);
-      else BlendLineColor(c, dst, s.Length, mode);
+      BlendSolidSpan(dst, t.Color, mode, s.Length, s.Coverage);
     }
   }
 }
@@ -441,6 +481,14 @@ void RenderCell(TRenderTarget& target, const TGeometry& in, const TRect& cell, c
   target.CellTop = cell.Top;
   target.Rect = rect;
   const FT_BBox clip{rect.Left - cell.Left, rect.Top - cell.Top, rect.Right - cell.Left, rect.Bottom - cell.Top};
+  // The rasteriser fails only when a single row holds more cells than its
+  // store, and a row of at most kLeafCellSize pixels has at most one cell
+  // more than that (cells left of the clip box merge into one), while even
+  // the smallest store FreeType can be built with holds over 80. Then spans
+  // of a solid colour are blended at once, sparing a buffer and a second
+  // pass; a filler is only ever called after a pass succeeded, as it may
+  // draw polygons itself.
+  target.Direct = !target.Filler && clip.xMax - clip.xMin <= kLeafCellSize;
   bool ok;
   if (clip.xMax - clip.xMin > 2 * kSlabWidth && DenseRows(pts, ends, clip.yMax - clip.yMin)) {
     ok = true;
@@ -454,7 +502,9 @@ void RenderCell(TRenderTarget& target, const TGeometry& in, const TRect& cell, c
   }
   if (!ok) {
     S.Spans.clear();
-    if (canSplit) split();
+    // Spans already blended cannot be taken back: rendering again would
+    // draw them twice.
+    if (canSplit && !target.Direct) split();
     return;
   }
   BlendSpans(target);
@@ -467,14 +517,22 @@ void AddContour(TGeometry& G, const TFloatPoint* P, size_t N, const TAffineTrans
   size_t start = G.Pts.size();
   G.Pts.resize(start + N);
   TDPoint* out = G.Pts.data() + start;
+  // The bounding box is gathered on the way: every stroke and fill passes
+  // through here, and a second pass over the points showed in profiles.
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
   for (size_t i = 0; i < N; ++i) {
     TFloatPoint p = P[i];
     if (Transformation) p = Transformation->Transform(p);
     if (std::isnan(p.X) || std::isnan(p.Y)) continue;
-    *out++ = {std::clamp(double(p.X), -kFar, kFar), std::clamp(double(p.Y), -kFar, kFar)};
+    const TDPoint d{std::clamp(double(p.X), -kFar, kFar), std::clamp(double(p.Y), -kFar, kFar)};
+    minX = std::min(minX, d.x);
+    maxX = std::max(maxX, d.x);
+    minY = std::min(minY, d.y);
+    maxY = std::max(maxY, d.y);
+    *out++ = d;
   }
   G.Pts.resize(size_t(out - G.Pts.data()));
-  G.EndContour(start);
+  G.EndContour(start, minX, minY, maxX, maxY);
 }
 
 // Fills the geometry already loaded into S.Input.

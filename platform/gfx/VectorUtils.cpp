@@ -144,10 +144,15 @@ void MakeSegments(const std::vector<DPt>& q, bool Closed, TSegments& s) {
   }
 }
 
-// The offset points at vertex P between an incoming segment (direction dp,
-// normal np, length lp) and an outgoing one, on side Sigma at distance hw.
-void AppendJoin(std::vector<DPt>& out, DPt P, DPt dp, DPt np, double lp, DPt dn, DPt nn, double ln,
-                double Sigma, double hw, const TJoinConfig& cfg) {
+// The offset points at vertex P between the incoming segment Prev and the
+// outgoing segment Next of s, on side Sigma at distance hw. The segments are
+// passed by index: handing over their directions and normals as values
+// made every call store them to the stack and read them back in a wider
+// form, a stall that cost more than the join itself.
+void AppendJoin(std::vector<DPt>& out, const DPt& P, const TSegments& s, size_t Prev, size_t Next, double Sigma,
+                double hw, const TJoinConfig& cfg) {
+  const DPt dp = s.d[Prev], np = s.n[Prev], dn = s.d[Next], nn = s.n[Next];
+  const double lp = s.len[Prev], ln = s.len[Next];
   DPt a = np * Sigma, b = nn * Sigma;
   double away = Dot(dn, a);    // < 0: the path turns away from this side
   double along = Dot(dp, dn);  // cosine of the turn
@@ -210,13 +215,13 @@ void AppendSide(std::vector<DPt>& out, const std::vector<DPt>& q, bool Closed, c
   if (Closed) {
     for (size_t k = 0; k < q.size(); ++k) {
       size_t p = k == 0 ? count - 1 : k - 1;
-      AppendJoin(out, q[k], s.d[p], s.n[p], s.len[p], s.d[k], s.n[k], s.len[k], Sigma, hw, cfg);
+      AppendJoin(out, q[k], s, p, k, Sigma, hw, cfg);
     }
     return;
   }
   out.push_back(q[0] + s.n[0] * (Sigma * hw));
   for (size_t k = 1; k < count; ++k)
-    AppendJoin(out, q[k], s.d[k - 1], s.n[k - 1], s.len[k - 1], s.d[k], s.n[k], s.len[k], Sigma, hw, cfg);
+    AppendJoin(out, q[k], s, k - 1, k, Sigma, hw, cfg);
   out.push_back(q[count] + s.n[count - 1] * (Sigma * hw));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/Math.h"
+#include "yxskin/svg/render/SvgInternal.h"
 #include "yxskin/svg/uYxSvgRender.h"
 
 namespace yx {
@@ -218,6 +219,63 @@ TEST(SvgShapes, RoundRectRules) {
     EXPECT_TRUE(Near(poly[1], c.W - c.ExpRx, 0));
     EXPECT_TRUE(Near(poly[38], c.W, c.ExpRy));  // end of the top-right quarter
   }
+}
+
+TEST(SvgShapes, RoundPointsAreTheDirectTrigonometryToTheLastBit) {
+  // Circles and rounded corners take their directions from tables worked
+  // out once; every point must still be exactly what evaluating the angle
+  // t = a0 + (a1 - a0) i / 36 with cos and sin gives, so that pictures do
+  // not change by a single bit.
+  const double pi = Pi();
+  auto run = [](TArrayOfFloatPoint& Out, double Cx, double Cy, double Rx, double Ry, double A0, double A1) {
+    for (int i = 0; i <= 36; ++i) {
+      double a = A0 + (A1 - A0) * i / 36;
+      Out.push_back(TFloatPoint(TFloat(Cx + Rx * std::cos(a)), TFloat(Cy + Ry * std::sin(a))));
+    }
+  };
+  auto expectExact = [](const TArrayOfFloatPoint& Got, const TArrayOfFloatPoint& Want) {
+    ASSERT_EQ(Got.size(), Want.size());
+    for (size_t k = 0; k < Got.size(); ++k) {
+      EXPECT_EQ(Got[k].X, Want[k].X) << k;
+      EXPECT_EQ(Got[k].Y, Want[k].Y) << k;
+    }
+  };
+  // An ellipse: its start, then the run (whose first point repeats the
+  // start; the engine's own path object drops that repeat).
+  TArrayOfFloatPoint ellipse{TFloatPoint(TFloat(10.25 + 7.5), TFloat(-3.5))};
+  run(ellipse, 10.25, -3.5, 7.5, 2.75, 0, 2 * pi);
+  TFlattenedPath fp;
+  AppendEllipse(fp, 10.25, -3.5, 7.5, 2.75);
+  ASSERT_EQ(fp.Path().size(), 1u);
+  expectExact(fp.Path()[0], ellipse);
+  TSvgPathBuilder b;
+  svg_internal::AppendEllipse(b, 10.25, -3.5, 7.5, 2.75);
+  ASSERT_EQ(b.Polygons().size(), 1u);
+  expectExact(b.Polygons()[0], TArrayOfFloatPoint(ellipse.begin() + 1, ellipse.end()));
+  // The rounded rectangle: the move and a line, then a quarter per corner
+  // with a line before each of the other three.
+  const double x = 1.5, y = 2.25, w = 20, h = 9, rx = 3.25, ry = 2.5;
+  TArrayOfFloatPoint rect{TFloatPoint(TFloat(x + rx), TFloat(y)), TFloatPoint(TFloat(x + w - rx), TFloat(y))};
+  run(rect, x + w - rx, y + ry, rx, ry, -pi / 2, 0);
+  rect.push_back(TFloatPoint(TFloat(x + w), TFloat(y + h - ry)));
+  run(rect, x + w - rx, y + h - ry, rx, ry, 0, pi / 2);
+  rect.push_back(TFloatPoint(TFloat(x + rx), TFloat(y + h)));
+  run(rect, x + rx, y + h - ry, rx, ry, pi / 2, pi);
+  rect.push_back(TFloatPoint(TFloat(x), TFloat(y + ry)));
+  run(rect, x + rx, y + ry, rx, ry, pi, 3 * pi / 2);
+  TFlattenedPath rp;
+  AppendRoundRect(rp, x, y, w, h, rx, ry);
+  ASSERT_EQ(rp.Path().size(), 1u);
+  expectExact(rp.Path()[0], rect);
+  // The engine's own path object drops each quarter's first point, which
+  // repeats the end of the line before it.
+  TArrayOfFloatPoint noRepeats;
+  for (const TFloatPoint& p : rect)
+    if (noRepeats.empty() || !(noRepeats.back() == p)) noRepeats.push_back(p);
+  TSvgPathBuilder rb;
+  svg_internal::AppendRoundRect(rb, x, y, w, h, rx, ry);
+  ASSERT_EQ(rb.Polygons().size(), 1u);
+  expectExact(rb.Polygons()[0], noRepeats);
 }
 
 TEST(SvgShapes, PolylinePairs) {

@@ -130,6 +130,32 @@ TEST(SvgStrokeTransform, MiterLimitIsJudgedInUserSpace) {
                0);
 }
 
+TEST(SvgStrokeTransform, ExtremeAndSingularMatricesStayHarmless) {
+  // Stretches far beyond the pixel limits, near-infinite skews and matrices
+  // that flatten everything onto a line: the user-space stroke must neither
+  // hang nor crash, with dashes and round joins asking for the most work.
+  const char* transforms[] = {"scale(1e300 1)",      "scale(1 1e-300)",  "skewX(89.9999999)", "scale(1 0)",
+                              "matrix(1 1 1 1 0 0)", "scale(1e7 1e-7)", "skewY(-90)",        "scale(-3 1)"};
+  for (const char* t : transforms) {
+    String svg = u"<svg viewBox='0 0 24 24'><g transform='" + Utf8ToUtf16(t) +
+                 u"'><path d='M2 2L20 5L4 20z M5 5a6 6 0 1 0 8 8' fill='none' stroke='#000' stroke-width='3' "
+                 u"stroke-linejoin='round' stroke-linecap='round' stroke-dasharray='0.5 0.25'/></g></svg>";
+    TBitmap32 b;
+    EXPECT_TRUE(RenderSvgToBitmap32(svg, &b, 24, 24, 0, false, 1)) << t;
+  }
+  // A mirror is a uniform scale too: the stroke of a line flipped by
+  // scale(-1 1) covers the same pixels as the line drawn where the flip
+  // puts it.
+  auto flipped = Render(u"<svg viewBox='0 0 40 20'><line x1='-35' y1='10' x2='-5' y2='10' stroke='#000' "
+                        u"stroke-width='4' stroke-linecap='round' transform='scale(-1 1)'/></svg>",
+                        40, 20);
+  auto plain = Render(u"<svg viewBox='0 0 40 20'><line x1='5' y1='10' x2='35' y2='10' stroke='#000' "
+                      u"stroke-width='4' stroke-linecap='round'/></svg>",
+                      40, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(flipped->A(x, y), plain->A(x, y)) << x << ", " << y;
+}
+
 TEST(SvgStrokeTransform, Golden) {
   // A skewed wide line, a circle scaled into an ellipse, and a dashed zigzag
   // with round joins and caps under skewY: dashes, caps and joins are all

@@ -283,7 +283,7 @@ TEST_F(YxsvgTool, RenderDirKeepsEveryFileApartAcrossBatches) {
   fs::path in = FDir / "in";
   fs::create_directories(in);
   const int kFiles = 150;
-  const std::vector<int> bad = {0, 63, 64, 129};
+  const std::vector<int> bad = {0, 31, 32, 63, 64, 129};
   auto colour = [](int i) { return TColor32(0xFF000000u | uint32_t(i) << 16 | uint32_t(255 - i)); };
   for (int i = 0; i < kFiles; ++i) {
     char name[32];

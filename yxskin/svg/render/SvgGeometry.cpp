@@ -1,6 +1,7 @@
 // Geometry: the engine's path object, path data, basic shapes and the
 // viewBox.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/rtl/Math.h"
@@ -207,19 +208,45 @@ void ArcT(P& Path, double X1, double Y1, double Rx, double Ry, double RotationDe
   }
 }
 
-// 37 points at t = 0, 1/36, ..., 1 of the angle range.
+// The runs of 37 directions at t = 0, 1/36, ..., 1 of the angle ranges the
+// shapes use: a whole turn for ellipses and the quarter turns of the four
+// rounded corners (y grows downwards, so -pi/2 .. 0 is the top right one). They are worked out once, with the same arithmetic a run did for
+// every shape before, so a circle costs no trigonometry and its points are
+// unchanged to the last bit.
+enum TUnitRunKind { urTurn, urTopRight, urBottomRight, urBottomLeft, urTopLeft, urCount };
+
+struct TUnitRun {
+  double Cos[37], Sin[37];
+};
+
+const TUnitRun& UnitRun(TUnitRunKind Kind) {
+  static const std::array<TUnitRun, urCount> runs = [] {
+    const double pi = Pi();
+    const double ranges[urCount][2] = {{0, 2 * pi}, {-pi / 2, 0}, {0, pi / 2}, {pi / 2, pi}, {pi, 3 * pi / 2}};
+    std::array<TUnitRun, urCount> r{};
+    for (int k = 0; k < urCount; ++k) {
+      const double a0 = ranges[k][0], a1 = ranges[k][1];
+      for (int i = 0; i <= 36; ++i) {
+        double a = a0 + (a1 - a0) * i / 36;
+        r[size_t(k)].Cos[i] = std::cos(a);
+        r[size_t(k)].Sin[i] = std::sin(a);
+      }
+    }
+    return r;
+  }();
+  return runs[size_t(Kind)];
+}
+
 template <class P>
-void ArcRun(P& Path, double Cx, double Cy, double Rx, double Ry, double A0, double A1) {
-  for (int i = 0; i <= 36; ++i) {
-    double a = A0 + (A1 - A0) * i / 36;
-    Path.LineTo(Cx + Rx * std::cos(a), Cy + Ry * std::sin(a));
-  }
+void ArcRun(P& Path, double Cx, double Cy, double Rx, double Ry, TUnitRunKind Kind) {
+  const TUnitRun& u = UnitRun(Kind);
+  for (int i = 0; i <= 36; ++i) Path.LineTo(Cx + Rx * u.Cos[i], Cy + Ry * u.Sin[i]);
 }
 
 template <class P>
 void EllipseT(P& Path, double Cx, double Cy, double Rx, double Ry) {
   Path.MoveTo(Cx + Rx, Cy);
-  ArcRun(Path, Cx, Cy, Rx, Ry, 0, 2 * Pi());
+  ArcRun(Path, Cx, Cy, Rx, Ry, urTurn);
   Path.ClosePath();
 }
 
@@ -237,16 +264,15 @@ void RoundRectT(P& Path, double X, double Y, double W, double H, double Rx, doub
   if (Ry <= 0) Ry = Rx;
   Rx = std::min(Rx, W / 2);
   Ry = std::min(Ry, H / 2);
-  const double pi = Pi();
   Path.MoveTo(X + Rx, Y);
   Path.LineTo(X + W - Rx, Y);
-  ArcRun(Path, X + W - Rx, Y + Ry, Rx, Ry, -pi / 2, 0);
+  ArcRun(Path, X + W - Rx, Y + Ry, Rx, Ry, urTopRight);
   Path.LineTo(X + W, Y + H - Ry);
-  ArcRun(Path, X + W - Rx, Y + H - Ry, Rx, Ry, 0, pi / 2);
+  ArcRun(Path, X + W - Rx, Y + H - Ry, Rx, Ry, urBottomRight);
   Path.LineTo(X + Rx, Y + H);
-  ArcRun(Path, X + Rx, Y + H - Ry, Rx, Ry, pi / 2, pi);
+  ArcRun(Path, X + Rx, Y + H - Ry, Rx, Ry, urBottomLeft);
   Path.LineTo(X, Y + Ry);
-  ArcRun(Path, X + Rx, Y + Ry, Rx, Ry, pi, 3 * pi / 2);
+  ArcRun(Path, X + Rx, Y + Ry, Rx, Ry, urTopLeft);
   Path.ClosePath();
 }
 
