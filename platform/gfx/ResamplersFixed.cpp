@@ -16,11 +16,12 @@
 //    or, for destination rows that read opaque pixels only (Va = 65025 *
 //    16384), colour = round(Vc / (255 * 16384)) exactly in integers.
 // The plain and the vector code perform the same integer arithmetic and the
-// same float operations in the same order, so they agree bit for bit.
+// same float operations in the same order, so they agree bit for bit. The
+// float rounding is (trunc(2x) + 1) >> 1, which is floor(x + 0.5) without
+// an addition a compiler could fuse into a multiply-add in one of them.
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "platform/gfx/ResamplersFixed.h"
 
@@ -41,8 +42,8 @@ constexpr int32_t FullV = 65025 * One;
 constexpr int32_t ClearV = 8160;
 static_assert(int64_t(FullV) < INT32_MAX, "the vertical sum must fit in 32 bits");
 static_assert(int64_t(ClearV) * 256 * 2 == int64_t(255) * One, "threshold of 0.5/256 alpha");
-// Alpha = V / (255 * 16384).
-constexpr float AlphaScale = 1.0f / float(255 * One);
+// Twice alpha = 2 * V / (255 * 16384).
+constexpr float AlphaScale2 = 2.0f / float(255 * One);
 // V / (255 * 16384) rounded for V <= FullV: with y = (V + OpaqueRound) >> 14
 // (at most 65152), y / 255 = (y * 32897) >> 23.
 constexpr int32_t OpaqueRound = 255 * One / 2;
@@ -56,9 +57,10 @@ static_assert((int64_t(FullV) + OpaqueRound) / One * Div255Mul < INT32_MAX, "opa
 // Columns index a converted source row laid out as: one transparent column
 // (0), the columns read (1 .. span), then K transparent columns. Taps beyond
 // the picture's left edge read column 0, beyond its right edge span + 1.
-// Where a pixel's taps read consecutive columns (almost always) they are
-// stored as a run: Index[k] = Index[0] + k, which the vector code loads
-// whole. RunAt is where a pixel's run starts in int16 units (4 * Index[0]);
+// Where a pixel's taps read columns in increasing order within a window of
+// K (almost always) they are stored as a run: Index[k] = Index[0] + k, with
+// weight 0 on the columns between taps, which the vector code loads whole.
+// RunAt is where a pixel's run starts in int16 units (4 * Index[0]);
 // RunGroup[g] says whether pixels 4g .. 4g + 3 all have runs.
 struct FixedAxis {
   int K = 2;
@@ -70,6 +72,10 @@ struct FixedAxis {
   bool ReadsClear = false;
 };
 
+// Widest run worth loading whole: beyond it gathering the taps (a draft
+// reduction's spread taps) reads less.
+constexpr int MaxRunWindow = 8;
+
 // Quantises the weights of Count pixels. The rounding follows the running
 // sum of the weights so that every pixel's weights add up to exactly One
 // and no weight moves by a whole unit. Columns: Span > = 0 is the number of
@@ -78,17 +84,12 @@ struct FixedAxis {
 FixedAxis Quantise(const TTaps& t, int Count, int Cmin, int Span) {
   const bool columns = Span >= 0;
   FixedAxis a;
-  int k = 2;
-  for (int i = 0; i < Count; ++i) k = std::max(k, t.Count[size_t(i)]);
-  a.K = (k + 1) & ~1;
-  const size_t K = size_t(a.K);
-  a.Index.resize(size_t(Count) * K);
-  a.Pair.resize(size_t(Count) * K / 2);
-  if (columns) {
-    a.RunAt.assign(size_t(Count), -1);
-    a.RunGroup.assign(size_t(Count / 4), 0);
-  }
-  std::vector<int32_t> q(K), mi(K), mq(K);
+  size_t taps = 2;
+  for (int i = 0; i < Count; ++i) taps = std::max(taps, size_t(t.Count[size_t(i)]));
+  taps = (taps + 1) & ~size_t(1);
+  // Each pixel's taps, padded to an even count with weightless copies of
+  // its first tap.
+  std::vector<int32_t> ti(size_t(Count) * taps), tq(size_t(Count) * taps);
   for (int i = 0; i < Count; ++i) {
     const int first = t.First[size_t(i)], n = t.Count[size_t(i)];
     double total = 0;
@@ -96,8 +97,9 @@ FixedAxis Quantise(const TTaps& t, int Count, int Cmin, int Span) {
     double run = 0;
     int32_t prev = 0;
     bool seen = false;
-    int32_t* idx = &a.Index[size_t(i) * K];
-    for (size_t j = 0; j < K; ++j) {
+    int32_t* idx = &ti[size_t(i) * taps];
+    int32_t* q = &tq[size_t(i) * taps];
+    for (size_t j = 0; j < taps; ++j) {
       if (int(j) < n) {
         run += double(t.Weight[size_t(first) + j]);
         int32_t cur = int(j) == n - 1 ? One : int32_t(std::lround(run / total * One));
@@ -114,27 +116,60 @@ FixedAxis Quantise(const TTaps& t, int Count, int Cmin, int Span) {
         idx[j] = idx[0];
       }
     }
-    if (columns) {
-      // Weighted taps with equal neighbours merged (clamped taps repeat
-      // the edge column): consecutive columns make a run.
-      size_t m = 0;
-      for (size_t j = 0; j < K; ++j) {
+  }
+  // Runs: the weighted taps' columns, equal neighbours merged (clamped taps
+  // repeat the edge column), must increase; their window sets the width.
+  std::vector<int32_t> start;
+  std::vector<int32_t> window;
+  size_t k = taps;
+  if (columns) {
+    start.assign(size_t(Count), -1);
+    window.assign(size_t(Count), 0);
+    int32_t widest = 0;
+    for (int i = 0; i < Count; ++i) {
+      const int32_t* idx = &ti[size_t(i) * taps];
+      const int32_t* q = &tq[size_t(i) * taps];
+      int32_t lo = -1, hi = -1;
+      bool increasing = true;
+      for (size_t j = 0; j < taps && increasing; ++j) {
         if (q[j] == 0) continue;
-        if (m > 0 && mi[m - 1] == idx[j]) mq[m - 1] += q[j];
-        else { mi[m] = idx[j]; mq[m] = q[j]; ++m; }
+        if (lo < 0) lo = idx[j];
+        else increasing = idx[j] >= hi;
+        hi = idx[j];
       }
-      bool consecutive = m > 0;
-      for (size_t j = 1; j < m && consecutive; ++j) consecutive = mi[j] == mi[j - 1] + 1;
-      if (consecutive) {
-        for (size_t j = 0; j < K; ++j) {
-          idx[j] = mi[0] + int32_t(j);
-          q[j] = j < m ? mq[j] : 0;
-        }
-        a.RunAt[size_t(i)] = 4 * mi[0];
+      if (!increasing || lo < 0) continue;
+      start[size_t(i)] = lo;
+      window[size_t(i)] = hi - lo + 1;
+      widest = std::max(widest, window[size_t(i)]);
+    }
+    if (widest <= MaxRunWindow) k = std::max(k, size_t(widest + 1) & ~size_t(1));
+  }
+  a.K = int(k);
+  a.Index.resize(size_t(Count) * k);
+  a.Pair.resize(size_t(Count) * k / 2);
+  if (columns) {
+    a.RunAt.assign(size_t(Count), -1);
+    a.RunGroup.assign(size_t(Count / 4), 0);
+  }
+  std::vector<int32_t> q(k);
+  for (int i = 0; i < Count; ++i) {
+    int32_t* idx = &a.Index[size_t(i) * k];
+    const int32_t* rawIdx = &ti[size_t(i) * taps];
+    const int32_t* rawQ = &tq[size_t(i) * taps];
+    if (columns && start[size_t(i)] >= 0 && size_t(window[size_t(i)]) <= k) {
+      std::fill(q.begin(), q.end(), 0);
+      for (size_t j = 0; j < taps; ++j)
+        if (rawQ[j] > 0) q[size_t(rawIdx[j] - start[size_t(i)])] += rawQ[j];
+      for (size_t j = 0; j < k; ++j) idx[j] = start[size_t(i)] + int32_t(j);
+      a.RunAt[size_t(i)] = 4 * start[size_t(i)];
+    } else {
+      for (size_t j = 0; j < k; ++j) {
+        idx[j] = j < taps ? rawIdx[j] : rawIdx[0];
+        q[j] = j < taps ? rawQ[j] : 0;
       }
     }
-    for (size_t j = 0; j < K; j += 2)
-      a.Pair[size_t(i) * K / 2 + j / 2] = int32_t(uint32_t(q[j]) | (uint32_t(q[j + 1]) << 16));
+    for (size_t j = 0; j < k; j += 2)
+      a.Pair[size_t(i) * k / 2 + j / 2] = int32_t(uint32_t(q[j]) | (uint32_t(q[j + 1]) << 16));
   }
   for (size_t g = 0; g < a.RunGroup.size(); ++g)
     a.RunGroup[g] = std::all_of(&a.RunAt[4 * g], &a.RunAt[4 * g] + 4, [](int32_t r) { return r >= 0; });
@@ -185,10 +220,10 @@ void HorizontalPlain(const int16_t* p, const FixedAxis& ax, const int32_t*, int 
 inline TColor32 UnpremultiplyPlain(const int32_t* v) {
   const int32_t va = v[3];
   const float fa = float(va);
-  const uint32_t alpha = uint32_t(int32_t(fa * AlphaScale + 0.5f));
+  const uint32_t alpha = uint32_t((int32_t(fa * AlphaScale2) + 1) >> 1);
   if (va <= ClearV) return alpha << 24;  // alpha is 0 here too
-  const float r = 255.0f / fa;
-  auto ch = [r](int32_t c) { return uint32_t(std::min(int32_t(float(c) * r + 0.5f), int32_t(255))); };
+  const float r2 = 510.0f / fa;
+  auto ch = [r2](int32_t c) { return uint32_t(std::min((int32_t(float(c) * r2) + 1) >> 1, int32_t(255))); };
   return (alpha << 24) | (ch(v[2]) << 16) | (ch(v[1]) << 8) | ch(v[0]);
 }
 
@@ -324,6 +359,7 @@ void HorizontalAVX2(const int16_t* p, const FixedAxis& ax, const int32_t* wide, 
     case 2: HorizontalAVX2K<2>(p, ax, wide, Count, h); break;
     case 4: HorizontalAVX2K<4>(p, ax, wide, Count, h); break;
     case 6: HorizontalAVX2K<6>(p, ax, wide, Count, h); break;
+    case 8: HorizontalAVX2K<8>(p, ax, wide, Count, h); break;
     default: HorizontalAVX2K<0>(p, ax, wide, Count, h); break;
   }
 }
@@ -351,16 +387,19 @@ __attribute__((target("avx2"))) inline void VerticalSums8(const int16_t* const* 
   }
 }
 
-// Two pixels' sums times their multipliers, rounded.
+// Two pixels' sums times their (doubled) multipliers, truncated.
 __attribute__((target("avx2"))) inline __m256i Scale2(__m256 f, __m256 m) {
-  return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(f, m), _mm256_set1_ps(0.5f)));
+  return _mm256_cvttps_epi32(_mm256_mul_ps(f, m));
 }
 
-// Eight rounded channel values back to pixels in order.
+// Eight pixels' doubled channel values halved with rounding up ((m + 1) >> 1,
+// an average with 0) and put back in order.
 __attribute__((target("avx2"))) inline __m256i Pack8(__m256i c0, __m256i c1, __m256i c2, __m256i c3) {
-  // Saturating packs clamp to 0..255 like the plain code's min.
-  const __m256i z = _mm256_packus_epi16(_mm256_packs_epi32(c0, c1), _mm256_packs_epi32(c2, c3));
-  return _mm256_permute4x64_epi64(z, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i h01 = _mm256_avg_epu16(_mm256_packs_epi32(c0, c1), zero);
+  const __m256i h23 = _mm256_avg_epu16(_mm256_packs_epi32(c2, c3), zero);
+  // The saturating pack clamps to 255 like the plain code's min.
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(h01, h23), _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 __attribute__((target("avx2"))) inline __m256i Unpremultiply8(const __m256i acc[4]) {
@@ -370,15 +409,15 @@ __attribute__((target("avx2"))) inline __m256i Unpremultiply8(const __m256i acc[
   const __m256 t01 = _mm256_shuffle_ps(f0, f1, _MM_SHUFFLE(3, 3, 3, 3));
   const __m256 t23 = _mm256_shuffle_ps(f2, f3, _MM_SHUFFLE(3, 3, 3, 3));
   const __m256 al = _mm256_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m256 as = _mm256_set1_ps(AlphaScale);
+  const __m256 as = _mm256_set1_ps(AlphaScale2);
   if (_mm256_movemask_ps(_mm256_cmp_ps(al, _mm256_set1_ps(float(FullV)), _CMP_EQ_OQ)) == 0xFF) {
-    // All opaque: 255 / FullV is what the division would give.
-    const __m256 m = _mm256_blend_ps(_mm256_set1_ps(255.0f / float(FullV)), as, 0x88);
+    // All opaque: 510 / FullV is what the division would give.
+    const __m256 m = _mm256_blend_ps(_mm256_set1_ps(510.0f / float(FullV)), as, 0x88);
     return Pack8(Scale2(f0, m), Scale2(f1, m), Scale2(f2, m), Scale2(f3, m));
   }
   const __m256 seen = _mm256_cmp_ps(al, _mm256_set1_ps(float(ClearV)), _CMP_GT_OQ);
   if (_mm256_movemask_ps(seen) == 0) return _mm256_setzero_si256();
-  const __m256 r = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_max_ps(al, _mm256_set1_ps(1.0f))), seen);
+  const __m256 r = _mm256_and_ps(_mm256_div_ps(_mm256_set1_ps(510.0f), _mm256_max_ps(al, _mm256_set1_ps(1.0f))), seen);
   // Each pixel's multiplier on its colour lanes, the alpha scale on its
   // alpha lane: lo = [r0 A r1 A | r2 A r3 A], hi = [r4 A r5 A | r6 A r7 A].
   const __m256 lo = _mm256_unpacklo_ps(r, as), hi = _mm256_unpackhi_ps(r, as);
