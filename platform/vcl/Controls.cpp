@@ -1623,7 +1623,13 @@ void TWinControl::WMPaint(TMessage& M) { PaintHandler(M); }
 void TWinControl::PaintHandler(TMessage& M) {
   HDC dc = reinterpret_cast<HDC>(M.WParam);
   PAINTSTRUCT ps;
-  if (!dc) dc = BeginPaint(FHandle, &ps);
+  const bool own = !dc;
+  if (own) dc = BeginPaint(FHandle, &ps);
+  // A paint that throws still ends: otherwise the window would stay in its
+  // paint, keep the DC and never repaint again.
+  TScopeExit endPaint([&] {
+    if (own) EndPaint(FHandle, &ps);
+  });
   if (dc) {
     int saved = SaveDC(dc);
     // The window's own painting leaves out the windowless children that
@@ -1637,7 +1643,6 @@ void TWinControl::PaintHandler(TMessage& M) {
     RestoreDC(dc, saved);
     PaintControls(dc, nullptr);
   }
-  if (!M.WParam) EndPaint(FHandle, &ps);
 }
 
 void TWinControl::PaintWindow(HDC DC) {

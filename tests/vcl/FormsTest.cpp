@@ -371,6 +371,13 @@ TEST_F(VclForms, AFailedPaintReleasesTheCanvas) {
   });
   other.join();
   EXPECT_TRUE(locked.load()) << "another thread can draw on it";
+  // The failed paint was ended: the window paints again when asked.
+  p->Fail = false;
+  const int before = p->Paints;
+  InvalidateRect(p->Handle(), nullptr, FALSE);
+  UpdateWindow(p->Handle());
+  EXPECT_EQ(p->Paints, before + 1);
+  EXPECT_EQ(seen.size(), size_t(before));
 }
 
 TEST_F(VclForms, AnAlignmentThatFailsDoesNotStopLaterAlignments) {
