@@ -130,22 +130,6 @@ std::vector<uint8_t> CollectionsBinary(int Collections, int64_t& At) {
   });
 }
 
-std::vector<uint8_t> TextToBinary(const std::string& Text) {
-  TStringStream in(Text);
-  TMemoryStream out;
-  ObjectTextToBinary(in, out);
-  return std::vector<uint8_t>(out.Memory(), out.Memory() + out.Size());
-}
-
-std::string BinaryToText(const std::vector<uint8_t>& Bytes) {
-  TMemoryStream in;
-  in.Data() = Bytes;
-  in.SetPosition(0);
-  TStringStream out;
-  ObjectBinaryToText(in, out);
-  return out.Utf8String();
-}
-
 std::string TooDeep() { return "Nesting deeper than " + std::to_string(kMax) + " levels"; }
 
 // ---------------------------------------------------------------- conversions
@@ -169,11 +153,11 @@ TEST(StreamNesting, TextToBinaryStopsOneLevelPastTheLimit) {
     SCOPED_TRACE(s.Name);
     const int fits = kMax - s.Outer;
     // At the limit the text converts and comes back the same.
-    std::vector<uint8_t> bin = TextToBinary(s.Text(fits));
+    std::vector<uint8_t> bin = FormTextToBinary(s.Text(fits));
     int64_t at = 0;
     EXPECT_EQ(bin, s.Bytes(fits, at));
     try {
-      TextToBinary(s.Text(fits + 1));
+      FormTextToBinary(s.Text(fits + 1));
       ADD_FAILURE() << "no exception";
     } catch (const EParserError& e) {
       EXPECT_EQ(std::string(e.what()), TooDeep() + " on line " + std::to_string(s.LineOf(fits + 1)));
@@ -187,12 +171,12 @@ TEST(StreamNesting, BinaryToTextStopsOneLevelPastTheLimit) {
     const int fits = kMax - s.Outer;
     int64_t at = 0;
     std::vector<uint8_t> bin = s.Bytes(fits, at);
-    std::string text = BinaryToText(bin);
-    EXPECT_EQ(TextToBinary(text), bin);
+    std::string text = FormBinaryToText(bin);
+    EXPECT_EQ(FormTextToBinary(text), bin);
     // Indentation grows with the depth but stays bounded by the limit.
     EXPECT_LT(text.size(), size_t(8) * kMax * kMax);
     try {
-      BinaryToText(s.Bytes(fits + 1, at));
+      FormBinaryToText(s.Bytes(fits + 1, at));
       ADD_FAILURE() << "no exception";
     } catch (const EReadError& e) {
       EXPECT_EQ(std::string(e.what()), TooDeep() + " at offset " + std::to_string(at));

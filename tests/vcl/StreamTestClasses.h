@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Streams.h"
 #include "platform/vcl/Components.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/TypInfo.h"
@@ -23,6 +24,23 @@ YX_ENUM_NAMES(TTestOption, "toBold", "toItalic", "toUnderline", "toStrike")
 using TTestOptions = TSet<TTestOption>;
 
 using TMeasureEvent = std::function<void(TObject* Sender, int& Size)>;
+
+// A form file's text form converted to its binary form, and back.
+inline std::vector<uint8_t> FormTextToBinary(const std::string& Text) {
+  TStringStream in(Text);
+  TMemoryStream out;
+  ObjectTextToBinary(in, out);
+  return std::vector<uint8_t>(out.Memory(), out.Memory() + out.Size());
+}
+
+inline std::string FormBinaryToText(const std::vector<uint8_t>& Bytes) {
+  TMemoryStream in;
+  in.Data() = Bytes;
+  in.SetPosition(0);
+  TStringStream out;
+  ObjectBinaryToText(in, out);
+  return out.Utf8String();
+}
 
 // Records what happens, in order, for tests that check sequences.
 inline std::vector<std::string>& TestLog() {

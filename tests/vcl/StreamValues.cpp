@@ -46,22 +46,6 @@ std::vector<uint8_t> Block(const std::string& Class, const std::string& Name, co
 
 std::vector<uint8_t> OneValue(const TWrite& Value) { return Block("TThing", "X", "V", Value); }
 
-std::string BinaryToText(const std::vector<uint8_t>& Bytes) {
-  TMemoryStream in;
-  in.Data() = Bytes;
-  in.SetPosition(0);
-  TStringStream out;
-  ObjectBinaryToText(in, out);
-  return out.Utf8String();
-}
-
-std::vector<uint8_t> TextToBinary(const std::string& Text) {
-  TStringStream in(Text);
-  TMemoryStream out;
-  ObjectTextToBinary(in, out);
-  return std::vector<uint8_t>(out.Memory(), out.Memory() + out.Size());
-}
-
 // The text of V in "object X: TThing\n  V = ...\nend\n".
 std::string ValueText(const std::string& Text) {
   const std::string head = "object X: TThing\n  V = ";
@@ -103,11 +87,11 @@ void CheckRoundTrips(const std::vector<ValueCase>& Cases) {
   for (const ValueCase& c : Cases) {
     SCOPED_TRACE(c.Name);
     try {
-      std::string text = BinaryToText(OneValue(c.Write));
+      std::string text = FormBinaryToText(OneValue(c.Write));
       EXPECT_EQ(ValueText(text), c.Text);
-      std::vector<uint8_t> back = TextToBinary(text);
+      std::vector<uint8_t> back = FormTextToBinary(text);
       EXPECT_EQ(back, OneValue(c.Back ? c.Back : c.Write));
-      EXPECT_EQ(BinaryToText(back), text);
+      EXPECT_EQ(FormBinaryToText(back), text);
     } catch (const Exception& e) {
       ADD_FAILURE() << e.ClassName() << ": " << e.what();
     }
@@ -142,7 +126,7 @@ TEST(StreamValues, FloatTextReadFromAFileIsWrittenBackUnchanged) {
                            "99999999999999.990000000000000000", "-0.000001000000000000", "1.500000000000000000s",
                            "0.300000011920928955s", "44927.500000000000000000d"}) {
     std::string in = std::string("object X: TThing\n  V = ") + text + "\nend\n";
-    EXPECT_EQ(BinaryToText(TextToBinary(in)), in);
+    EXPECT_EQ(FormBinaryToText(FormTextToBinary(in)), in);
   }
   // And through a component's property.
   RegisterTestClasses();
@@ -198,9 +182,9 @@ TEST(StreamValues, ExtremeValuesReadBackToTheSameBits) {
 TEST(StreamValues, CurrencyTextOutOfRangeIsRefused) {
   for (const char* text : {"922337203685477.5808c", "-922337203685477.5809c", "1E15c", "-9.3E14c"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(TextToBinary(std::string("object X: TThing\n  V = ") + text + "\nend\n"), EParserError);
+    EXPECT_THROW(FormTextToBinary(std::string("object X: TThing\n  V = ") + text + "\nend\n"), EParserError);
   }
-  EXPECT_EQ(TextToBinary("object X: TThing\n  V = -9.2E14c\nend\n"),
+  EXPECT_EQ(FormTextToBinary("object X: TThing\n  V = -9.2E14c\nend\n"),
             OneValue(Curr(-9200000000000000000LL)));
 }
 
@@ -225,12 +209,12 @@ TEST(StreamValues, InfinitiesAndNaNAreWrittenSignedAndReadBack) {
   });
   // Any case reads; without a sign the word is an identifier as before, and
   // the forms that mean nothing are refused.
-  EXPECT_EQ(TextToBinary("object X: TThing\n  V = +inf\nend\n"), OneValue(Ext(inf)));
-  EXPECT_EQ(TextToBinary("object X: TThing\n  V = INF\nend\n"),
+  EXPECT_EQ(FormTextToBinary("object X: TThing\n  V = +inf\nend\n"), OneValue(Ext(inf)));
+  EXPECT_EQ(FormTextToBinary("object X: TThing\n  V = INF\nend\n"),
             OneValue([](TWriter& w) { w.WriteIdent("INF"); }));
   for (const char* bad : {"+INFc", "-NANc", "+INFINITY", "+NANx", "+IN", "-NA"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(TextToBinary(std::string("object X: TThing\n  V = ") + bad + "\nend\n"), EParserError);
+    EXPECT_THROW(FormTextToBinary(std::string("object X: TThing\n  V = ") + bad + "\nend\n"), EParserError);
   }
   // Through a component's properties too.
   RegisterTestClasses();
@@ -283,7 +267,7 @@ TEST(StreamValues, NamesTheTextFormCannotHoldAreRefused) {
     Parts at;
     std::vector<uint8_t> bin = Block(c.Class, c.Object, c.Prop, c.Value, &at);
     try {
-      std::string text = BinaryToText(bin);
+      std::string text = FormBinaryToText(bin);
       ADD_FAILURE() << "written as\n" << text;
     } catch (const EWriteError& e) {
       EXPECT_EQ(std::string(e.what()), std::string(c.What) + " '" + c.Bad +
@@ -308,8 +292,8 @@ TEST(StreamValues, NamesTheTextFormHoldsStillConvert) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bin = Block(c.Class, c.Object, c.Prop, c.Value);
-    std::string text = BinaryToText(bin);
-    EXPECT_EQ(TextToBinary(text), bin) << text;
+    std::string text = FormBinaryToText(bin);
+    EXPECT_EQ(FormTextToBinary(text), bin) << text;
   }
 }
 
