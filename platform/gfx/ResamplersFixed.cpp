@@ -227,14 +227,20 @@ inline TColor32 UnpremultiplyPlain(const int32_t* v) {
   return (alpha << 24) | (ch(v[2]) << 16) | (ch(v[1]) << 8) | ch(v[0]);
 }
 
-void VerticalPixelPlain(const int16_t* const* rows, const int32_t* pairs, int K, int x, TColor32* out) {
-  int32_t v[4] = {0, 0, 0, 0};
+// The exact vertical sums of pixel x's four channels over K rows.
+inline void VerticalSumsPlain(const int16_t* const* rows, const int32_t* pairs, int K, int x, int32_t v[4]) {
+  v[0] = v[1] = v[2] = v[3] = 0;
   for (int k = 0; k < K; k += 2) {
     const int32_t w0 = PairLo(pairs[k / 2]), w1 = PairHi(pairs[k / 2]);
     const int16_t* a = rows[k] + 4 * x;
     const int16_t* b = rows[k + 1] + 4 * x;
     for (int c = 0; c < 4; ++c) v[c] += w0 * (int32_t(a[c]) + Bias) + w1 * (int32_t(b[c]) + Bias);
   }
+}
+
+void VerticalPixelPlain(const int16_t* const* rows, const int32_t* pairs, int K, int x, TColor32* out) {
+  int32_t v[4];
+  VerticalSumsPlain(rows, pairs, K, x, v);
   out[x] = UnpremultiplyPlain(v);
 }
 
@@ -244,13 +250,8 @@ void VerticalPlain(const int16_t* const* rows, const int32_t* pairs, int K, int 
 
 // A row of opaque pixels: every channel is V / (255 * 16384) rounded.
 void VerticalOpaquePixelPlain(const int16_t* const* rows, const int32_t* pairs, int K, int x, TColor32* out) {
-  int32_t v[4] = {0, 0, 0, 0};
-  for (int k = 0; k < K; k += 2) {
-    const int32_t w0 = PairLo(pairs[k / 2]), w1 = PairHi(pairs[k / 2]);
-    const int16_t* a = rows[k] + 4 * x;
-    const int16_t* b = rows[k + 1] + 4 * x;
-    for (int c = 0; c < 4; ++c) v[c] += w0 * (int32_t(a[c]) + Bias) + w1 * (int32_t(b[c]) + Bias);
-  }
+  int32_t v[4];
+  VerticalSumsPlain(rows, pairs, K, x, v);
   TColor32 p = 0;
   for (int c = 0; c < 4; ++c) p |= uint32_t((((v[c] + OpaqueRound) >> WeightBits) * Div255Mul) >> 23) << (8 * c);
   out[x] = p;
