@@ -635,21 +635,10 @@ void ApplyCssAnimation(TSvgNode& Node, std::u16string_view Block, const TSvgAttr
   ParseKeyframes(*kf, frames);
   if (frames.empty()) return;
   std::vector<String> props;
-  for (const auto& f : frames) {
-    std::u16string_view b = f.Block;
-    size_t i = 0;
-    while (i <= b.size()) {
-      size_t e = b.find(u';', i);
-      if (e == std::u16string_view::npos) e = b.size();
-      std::u16string_view decl = b.substr(i, e - i);
-      size_t colon = decl.find(u':');
-      if (colon != std::u16string_view::npos) {
-        String name = LowerStr(TrimView(decl.substr(0, colon)));
-        if (!name.empty() && std::find(props.begin(), props.end(), name) == props.end()) props.push_back(name);
-      }
-      i = e + 1;
-    }
-  }
+  for (const auto& f : frames)
+    ForEachDeclaration(f.Block, false, [&](const String& name, std::u16string_view) {
+      if (!name.empty() && std::find(props.begin(), props.end(), name) == props.end()) props.push_back(name);
+    });
   for (const String& p : props) {
     if (p == u"transform-origin" || p == u"animation" || p.starts_with(u"animation-")) continue;
     if (Budget && *Budget <= 0) return;

@@ -48,6 +48,23 @@ bool StartsWithNoCase(std::u16string_view S, std::u16string_view Prefix);
 // Every occurrence of From replaced, left to right; S itself for an empty From.
 String ReplaceAll(std::u16string_view S, std::u16string_view From, std::u16string_view To);
 
+// Calls Fn(name, value) for each "name: value" declaration of a CSS block,
+// the name trimmed and in lower case, the value trimmed; declarations end at
+// ';' (and at line breaks too with LineBreaksEnd, as a style attribute
+// reads them). Declarations without a colon are skipped.
+template <class F>
+void ForEachDeclaration(std::u16string_view Block, bool LineBreaksEnd, F&& Fn) {
+  size_t i = 0;
+  while (i <= Block.size()) {
+    size_t e = i;
+    while (e < Block.size() && Block[e] != u';' && !(LineBreaksEnd && (Block[e] == 10 || Block[e] == 13))) ++e;
+    std::u16string_view decl = Block.substr(i, e - i);
+    size_t colon = decl.find(u':');
+    if (colon != std::u16string_view::npos) Fn(LowerStr(TrimView(decl.substr(0, colon))), TrimView(decl.substr(colon + 1)));
+    i = e + 1;
+  }
+}
+
 // --- numbers ------------------------------------------------------------------
 
 // The value of a number token P[0..N) (leading blanks, sign, digits,

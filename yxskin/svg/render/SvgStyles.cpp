@@ -195,22 +195,11 @@ void ApplyNodeStyle(const TSvgNode& Node, const TSvgAttrList& Animated, TSvgCont
   const String* style = Node.Attrs.Find(u"style");
   if (!style) return;
   String clean = RemoveCssComments(*style);
-  std::u16string_view s = clean;
-  size_t i = 0;
-  while (i <= s.size()) {
-    size_t e = i;
-    while (e < s.size() && s[e] != u';' && s[e] != 10 && s[e] != 13) ++e;
-    std::u16string_view decl = s.substr(i, e - i);
-    size_t colon = decl.find(u':');
-    if (colon != std::u16string_view::npos) {
-      String name = LowerStr(TrimView(decl.substr(0, colon)));
-      std::u16string_view value = TrimView(decl.substr(colon + 1));
-      const String* av = anyAnim ? Animated.Find(name) : nullptr;
-      if (av) ApplyStyleProperty(name, *av, Ctx);
-      else ApplyStyleProperty(name, value, Ctx);
-    }
-    i = e + 1;
-  }
+  ForEachDeclaration(clean, true, [&](const String& name, std::u16string_view value) {
+    const String* av = anyAnim ? Animated.Find(name) : nullptr;
+    if (av) ApplyStyleProperty(name, *av, Ctx);
+    else ApplyStyleProperty(name, value, Ctx);
+  });
 }
 
 String GetStyleProperty(std::u16string_view Declarations, std::u16string_view Name) {
@@ -455,20 +444,11 @@ struct TSheetApplier {
   int Budget = kSvgMaxCssAnimations;
 
   void ApplyDeclarations(TSvgNode& Node, std::u16string_view Block) {
-    size_t i = 0;
-    while (i <= Block.size()) {
-      size_t e = Block.find(u';', i);
-      if (e == std::u16string_view::npos) e = Block.size();
-      std::u16string_view decl = Block.substr(i, e - i);
-      size_t colon = decl.find(u':');
-      if (colon != std::u16string_view::npos) {
-        String name = LowerStr(TrimView(decl.substr(0, colon)));
-        if (!name.empty() && name != u"animation" && !name.starts_with(u"animation-") && name != u"transform" &&
-            name != u"transform-origin" && name != u"transform-box")
-          Node.Attrs.SetValues(name, String(TrimView(decl.substr(colon + 1))));
-      }
-      i = e + 1;
-    }
+    ForEachDeclaration(Block, false, [&](const String& name, std::u16string_view value) {
+      if (!name.empty() && name != u"animation" && !name.starts_with(u"animation-") && name != u"transform" &&
+          name != u"transform-origin" && name != u"transform-box")
+        Node.Attrs.SetValues(name, String(value));
+    });
   }
 
   void Apply(TSvgNode& Node) {
