@@ -35,8 +35,6 @@ void TYxSkinCustomCalloutPanel::SetCalloutLength(int V) {
   if (Change(FCalloutLength, V)) CalloutChanged();
 }
 
-#undef YX_CALLOUT_SETTER
-
 void TYxSkinCustomCalloutPanel::AdjustClientRect(TRect& Rect) const {
   inherited::AdjustClientRect(Rect);
   switch (FCalloutPosition) {

@@ -67,8 +67,6 @@ void TYxSkinLine::SetStyle(TYxPenStyle Value) {
   if (Change(FStyle, Value)) Changed();
 }
 
-#undef YX_LINE_SETTER
-
 void TYxSkinLine::SetKind(TLineKind Value) {
   if (Value != FKind) {
     FKind = Value;

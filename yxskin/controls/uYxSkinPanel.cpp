@@ -73,8 +73,6 @@ void TYxSkinCustomPanel::SetGradientDirection(TGradientDirection V) {
   if (Change(FGradientDirection, V)) Invalidate();
 }
 
-#undef YX_PANEL_SETTER
-
 void TYxSkinCustomPanel::SetBorderSides(TSides V) {
   if (V == FBorderSides) return;
   FBorderSides = V;
