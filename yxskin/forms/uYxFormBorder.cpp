@@ -705,7 +705,10 @@ void TYxFormLayerBorder::SetBoundsWithForm() {
     Minimizing();
     return;
   }
-  if (FHide && !FormIsMinimized()) Restoring();
+  // A minimised form's rectangle is its icon's: nothing to follow until
+  // it comes back.
+  if (FormIsMinimized()) return;
+  if (FHide) Restoring();
   if (FVisible && FormIsVisible()) SetBounds(FForm->Left(), FForm->Top(), FForm->Width(), FForm->Height());
 }
 
