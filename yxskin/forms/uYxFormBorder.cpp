@@ -123,7 +123,7 @@ TyxFormLayerWindow::TyxFormLayerWindow(TYxFormLayerBorder* AOwner, TForm* AForm,
   SetFormStyle(AForm && AForm->FormStyle() == fsStayOnTop ? fsStayOnTop : fsNormal);
 }
 
-TyxFormLayerWindow::~TyxFormLayerWindow() = default;
+TyxFormLayerWindow::~TyxFormLayerWindow() { *FAlive = false; }
 
 void TyxFormLayerWindow::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
@@ -253,8 +253,9 @@ void TyxFormLayerWindow::WMMouseActivate(TMessage& Message) { Message.Result = M
 void TyxFormLayerWindow::WMNCLButtonDown(TMessage& Message) {
   Message.Result = 0;
   if (TYxSkinNCCtrlBase* c = ControlUnderMouse()) {
+    const std::shared_ptr<bool> alive = FAlive;
     c->LMouseDown();
-    DrawSelf(0);
+    if (*alive) DrawSelf(0);
     return;
   }
   if (!FDrag || !FForm || !FForm->HandleAllocated()) return;
@@ -268,18 +269,23 @@ void TyxFormLayerWindow::WMNCLButtonDown(TMessage& Message) {
 void TyxFormLayerWindow::WMNCLButtonUp(TMessage& Message) {
   Message.Result = 0;
   if (TYxSkinNCCtrlBase* c = ControlUnderMouse()) {
+    const std::shared_ptr<bool> alive = FAlive;
     c->LMouseUp();
-    DrawSelf(0);
+    if (*alive) DrawSelf(0);
   }
 }
 
 void TyxFormLayerWindow::WMNCMouseMove(TMessage& Message) {
   inherited::Dispatch(Message);
-  TList* list = FLayerBorder ? FLayerBorder->FNCCtrlList : nullptr;
-  if (!list) return;
   const TPoint pt(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-  for (int i = 0; i < list->Count(); ++i)
+  const std::shared_ptr<bool> alive = FAlive;
+  // The list is looked up again after every control: a control's handlers
+  // may change it, or free this window.
+  for (int i = 0; *alive; ++i) {
+    TList* list = FLayerBorder ? FLayerBorder->FNCCtrlList : nullptr;
+    if (!list || i >= list->Count()) break;
     if (auto* c = static_cast<TYxSkinNCCtrlBase*>(list->Items(i))) c->NCMouseMove(pt);
+  }
 }
 
 void TyxFormLayerWindow::SKMNCPaint(TMessage& Message) {

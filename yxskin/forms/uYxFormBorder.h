@@ -136,6 +136,9 @@ class TyxFormLayerWindow : public TForm {
   void PaintControls(TBitmap32* Bitmap);
 
   bool FTransparent;
+  // Cleared when the window goes: a control's handler may free the window
+  // (or the whole border) while the window is still handling the click.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TyxFormLayerBorderType FBorderType = mpflLeft;
   bool FDrag = false;
   bool FHided = false;
@@ -167,9 +170,9 @@ class TYxFormLayerBorder : public TComponent {
   // Moves the windows for a new form rectangle in one deferred batch,
   // rebuilding the strips when the size changed.
   void SetBounds(int X, int Y, int AWidth, int AHeight);
-  // Follows the form: a maximised form hides the border; a border hidden
-  // for a minimise comes back once the form is neither minimised nor
-  // maximised; then the windows take the form's rectangle.
+  // Follows the form: a maximised form hides the border; a minimised one
+  // is not followed (its rectangle is its icon's); otherwise a border down
+  // for a minimise comes back and the windows take the form's rectangle.
   void SetBoundsWithForm();
   // Moves the windows for the form at (ALeft, ATop) without rebuilding.
   void MoveWithForm(int ALeft, int ATop);
@@ -180,7 +183,7 @@ class TYxFormLayerBorder : public TComponent {
   // The form minimised or maximised: the border goes down until Restoring.
   void Minimizing();
   void Restoring();
-  // Minimizing for a maximised form, else Restoring.
+  // Minimizing for a maximised (or still minimised) form, else Restoring.
   void ReAlign();
   // With AUpdate and a shown border: every window redraws itself.
   void CheckFormAlpha(bool AUpdate);

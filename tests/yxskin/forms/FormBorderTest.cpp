@@ -1209,6 +1209,27 @@ TEST_F(BorderControls, HiddenControlsAndTransparentBordersTakeNothing) {
   EXPECT_NE(Hex(At(t->LeftBorder(), 5, 45 - 13)), Hex(c->Color));
 }
 
+TEST_F(BorderControls, AClickMayRebuildOrFreeTheBorderUnderneath) {
+  TForm* f = ShownForm();
+  TBorderTestCtrl* c = AddCtrl(f, skdLeft, 2, 40);
+  TYxFormLayerBorder* b = NewBorder(f, false);
+  b->ShowWithForm(&List);
+  const HWND first = b->LeftBorder()->Handle();
+  // Down: the border is shown again (new windows); up: it is freed.
+  c->OnLMouseDown = [&b, this](TObject*) { b->ShowWithForm(&List); };
+  c->OnLMouseUp = [&b](TObject*) {
+    delete b;
+    b = nullptr;
+  };
+  Headless().Click(96, 136);
+  EXPECT_EQ(c->Downs, 1);
+  EXPECT_FALSE(IsWindow(first));
+  // The new left window, at the same place, took the release.
+  EXPECT_EQ(c->Ups, 1);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(c->Form(), f) << "given back when the border went";
+}
+
 TEST_F(BorderControls, ForgettingTheListGivesTheControlsBack) {
   TForm* f = ShownForm();
   TBorderTestCtrl* c = AddCtrl(f, skdLeft, 2, 40);
