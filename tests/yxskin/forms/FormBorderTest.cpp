@@ -177,6 +177,15 @@ class FormBorder : public ::testing::Test {
     pic->SetDrawMode(old);
     return out;
   }
+  // Logs the form's system commands; the log lives as long as the forms.
+  void RecordCommands(TForm* F) {
+    TWndMethod old = F->WindowProc;
+    F->WindowProc = [this, old](TMessage& M) {
+      if (M.Msg == WM_SYSCOMMAND) Commands.push_back(M.WParam);
+      old(M);
+    };
+  }
+  std::vector<WPARAM> Commands;
   static std::unique_ptr<TBitmap32> ScreenShot() {
     auto s = std::make_unique<TBitmap32>();
     Headless().CaptureScreen(*s);
@@ -960,16 +969,17 @@ void PrintTo(const TMouseCase& C, std::ostream* Os) { *Os << C.Name; }
 class BorderMouse : public FormBorder, public ::testing::WithParamInterface<TMouseCase> {
  protected:
   // Records the form's system commands and, as the form skin does, lets
-  // the border follow the form's moves.
+  // the border follow the form's moves (while the form, and so its border,
+  // is not going away).
   void Watch(TForm* F, TYxFormLayerBorder* B) {
+    RecordCommands(F);
     TWndMethod old = F->WindowProc;
-    F->WindowProc = [this, F, B, old](TMessage& M) {
-      if (M.Msg == WM_SYSCOMMAND) Commands.push_back(M.WParam);
+    F->WindowProc = [F, B, old](TMessage& M) {
       old(M);
-      if (M.Msg == WM_WINDOWPOSCHANGED) B->MoveWithForm(F->Left(), F->Top());
+      if (M.Msg == WM_WINDOWPOSCHANGED && !F->ComponentState().Contains(csDestroying))
+        B->MoveWithForm(F->Left(), F->Top());
     };
   }
-  std::vector<WPARAM> Commands;
 };
 
 TEST_P(BorderMouse, DraggingTheBorder) {
@@ -1034,22 +1044,17 @@ TEST_F(FormBorder, SystemCommandsOnTheBorder) {
   TForm* f = ShownForm();
   TYxFormLayerBorder* b = NewBorder(f, false);
   b->ShowWithForm(nullptr);
-  std::vector<WPARAM> got;
-  TWndMethod old = f->WindowProc;
-  f->WindowProc = [&got, old](TMessage& M) {
-    if (M.Msg == WM_SYSCOMMAND) got.push_back(M.WParam);
-    old(M);
-  };
+  RecordCommands(f);
   const HWND top = b->TopBorder()->Handle();
   SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
   SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   SendMessage(top, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  EXPECT_TRUE(got.empty()) << "dropped";
+  EXPECT_TRUE(Commands.empty()) << "dropped";
   EXPECT_TRUE(IsWindow(top));
   EXPECT_FALSE(IsIconic(top));
   EXPECT_FALSE(IsZoomed(top));
   SendMessage(top, WM_SYSCOMMAND, 0xF012, 0);
-  EXPECT_EQ(got, std::vector<WPARAM>{0xF012}) << "a caption drag goes to the form";
+  EXPECT_EQ(Commands, std::vector<WPARAM>{0xF012}) << "a caption drag goes to the form";
 }
 
 // ==================================================================== title-bar controls
@@ -1095,22 +1100,17 @@ TEST_F(BorderControls, AControlOnTheLeftSideIsPaintedAndClickedThere) {
     EXPECT_EQ(hits, 0) << KindName(k);
   }
   // The left window is at (92, 92): the control at (94..102, 132..142).
-  std::vector<WPARAM> commands;
-  TWndMethod old = f->WindowProc;
-  f->WindowProc = [&commands, old](TMessage& M) {
-    if (M.Msg == WM_SYSCOMMAND) commands.push_back(M.WParam);
-    old(M);
-  };
+  RecordCommands(f);
   Headless().Click(96, 136);
   EXPECT_TRUE(c->CursorEnter());
   EXPECT_EQ(c->Downs, 1);
   EXPECT_EQ(c->Ups, 1);
-  EXPECT_TRUE(commands.empty()) << "the control took the click: no drag";
+  EXPECT_TRUE(Commands.empty()) << "the control took the click: no drag";
   EXPECT_EQ(f->Left(), 100);
   // Beside it the border drags again.
   Headless().Click(96, 200);
   EXPECT_EQ(c->Downs, 1);
-  EXPECT_EQ(commands, std::vector<WPARAM>{0xF011});
+  EXPECT_EQ(Commands, std::vector<WPARAM>{0xF011});
 }
 
 TEST_F(BorderControls, EveryControlHearsTheMouseMoving) {
@@ -1177,15 +1177,10 @@ TEST_F(BorderControls, AControlRemovedFromTheFormIsGoneFromTheBorder) {
   List.Remove(c);  // the form skin's list: the border holds the same list
   b->LeftBorder()->Perform(SKM_NCPAINT, 0, 0);
   EXPECT_NE(Hex(At(b->LeftBorder(), 5, 45)), Hex(c->Color));
-  std::vector<WPARAM> commands;
-  TWndMethod old = f->WindowProc;
-  f->WindowProc = [&commands, old](TMessage& M) {
-    if (M.Msg == WM_SYSCOMMAND) commands.push_back(M.WParam);
-    old(M);
-  };
+  RecordCommands(f);
   Headless().Click(96, 136);
   EXPECT_EQ(c->Downs, 0);
-  EXPECT_EQ(commands, std::vector<WPARAM>{0xF011});
+  EXPECT_EQ(Commands, std::vector<WPARAM>{0xF011});
   delete c;
   b->CheckFormAlpha(true);  // nothing left that points at it
 }
