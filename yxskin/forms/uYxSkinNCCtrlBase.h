@@ -212,6 +212,9 @@ class TNCTimerHub {
   void Add(TYxSkinNCCtrlBase* Ctrl);
   void Remove(TYxSkinNCCtrlBase* Ctrl);
   int Count() const { return FList.Count(); }
+  // Whether Ctrl is a live title-bar control (a posted registration may
+  // name one that was freed meanwhile).
+  bool Contains(const TYxSkinNCCtrlBase* Ctrl) const { return FList.IndexOf(const_cast<TYxSkinNCCtrlBase*>(Ctrl)) >= 0; }
   // One tick: every control's DoTimer, last first; one control's failure
   // does not stop the others.
   void Tick();
