@@ -11,6 +11,7 @@
 // control paints on.
 #include <memory>
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Persistent.h"
 #include "platform/vcl/Components.h"
 #include "platform/vcl/TypInfo.h"
@@ -152,17 +153,19 @@ class TYxSkinNCCtrlBase : public TComponent {
   bool CursorEnter() const { return FMouseEnter; }
   bool Hooked() const { return FHooked; }
   void SetHooked(bool Value) { FHooked = Value; }
-  // The form skin that registered the control (an IYxNCCtrlHost).
+  // The form skin that registered the control (an IYxNCCtrlHost). A host
+  // that is a component is watched: its destruction clears the reference.
   TObject* ParentObject() const { return FParentObject; }
-  void SetParentObject(TObject* Value) { FParentObject = Value; }
+  void SetParentObject(TObject* Value);
 
   // The window the control paints on and measures against: the form, or a
   // layered border window that adopted it.
   TForm* Form() const { return FForm; }
   void SetForm(TForm* Value);
-  // The skinned form, kept when a border window adopted the control.
+  // The skinned form, kept when a border window adopted the control. When
+  // the adopting window goes away the control falls back to this form.
   TForm* SourceForm() const { return FSourceForm; }
-  void SetSourceForm(TForm* Value) { FSourceForm = Value; }
+  void SetSourceForm(TForm* Value);
   // The skinned form whatever window the control paints on.
   TForm* SkinnedForm() const { return FSourceForm ? FSourceForm : FForm; }
 
@@ -182,6 +185,19 @@ class TYxSkinNCCtrlBase : public TComponent {
   virtual int GetHeight();
   virtual TRect GetRect();
   void DoPosChanged(TObject* Sender);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
+  bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
+  // Paint has something to draw on: a window, and the control is not going
+  // away.
+  bool CanPaint() const { return FForm && !IsDestroying(); }
+  // Posts the registration to the skinned form when its window exists.
+  void PostRegistration();
+  // Tells the host that the control goes away and forgets it. Descendants
+  // call it first in their destructors so the host never sees a half-torn
+  // control; calling it again does nothing.
+  void DetachFromHost();
 
   std::unique_ptr<THintWindow> FHintWindow;
   std::unique_ptr<TNCCtrlPos> FPos;
@@ -212,9 +228,10 @@ class TNCTimerHub {
   void Add(TYxSkinNCCtrlBase* Ctrl);
   void Remove(TYxSkinNCCtrlBase* Ctrl);
   int Count() const { return FList.Count(); }
-  // Whether Ctrl is a live title-bar control (a posted registration may
-  // name one that was freed meanwhile).
-  bool Contains(const TYxSkinNCCtrlBase* Ctrl) const { return FList.IndexOf(const_cast<TYxSkinNCCtrlBase*>(Ctrl)) >= 0; }
+  TYxSkinNCCtrlBase* Items(int Index) const { return static_cast<TYxSkinNCCtrlBase*>(FList.Items(Index)); }
+  bool Contains(const void* Ctrl) const { return FList.IndexOf(const_cast<void*>(Ctrl)) >= 0; }
+  // True while Tick walks the list.
+  bool Ticking() const { return FTicking; }
   // One tick: every control's DoTimer, last first; one control's failure
   // does not stop the others.
   void Tick();
@@ -223,9 +240,17 @@ class TNCTimerHub {
  private:
   std::unique_ptr<TTimer> FTimer;
   TList FList;
+  bool FTicking = false;
 };
 
-// The hub while any title-bar control lives (nullptr otherwise).
+// The hub while any title-bar control lives (nullptr otherwise). When the
+// last control goes away inside a tick, the idle hub is kept with its timer
+// stopped until the next control arrives or FinalizeYxSkinNCCtrlBase runs.
 TNCTimerHub* NCTimerHub();
+// Whether P is a title-bar control that is still alive: the registration
+// message carries a pointer that may have died before the message arrived.
+bool IsLiveNCControl(const void* P);
+// Frees the hub (at library shut-down).
+void FinalizeYxSkinNCCtrlBase();
 
 }  // namespace yx

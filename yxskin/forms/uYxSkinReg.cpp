@@ -12,6 +12,7 @@
 #include "yxskin/controls/uYxSkinMarker.h"
 #include "yxskin/controls/uYxSkinPanel.h"
 #include "yxskin/controls/uYxSkinShape.h"
+#include "yxskin/forms/uYxSkinNCButton.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/resources/uYxSkinResDM.h"
 #include "yxskin/svg/uYxSkinSvgAnimate.h"
@@ -33,6 +34,7 @@ void RegisterYxSkinClasses() {
   RegisterYxSkinMarkerClasses();
   RegisterYxSkinSvgImageClasses();
   RegisterYxSkinSvgAnimateClasses();
+  RegisterYxSkinNCButtonClasses();
 }
 
 }  // namespace yx
