@@ -25,6 +25,7 @@
 // top and bottom strips, negative margins) is not made, and its window
 // stays hidden.
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/rtl/Classes.h"
@@ -130,8 +131,9 @@ class TyxFormLayerWindow : public TForm {
   friend class TYxFormLayerBorder;
   // The title-bar control of this window under the mouse that takes clicks.
   TYxSkinNCCtrlBase* ControlUnderMouse() const;
-  // Gives the controls this window adopted back to the skinned form.
-  void ReleaseControls();
+  // Paints the title-bar controls of this window's side onto Bitmap,
+  // adopting those met here for the first time.
+  void PaintControls(TBitmap32* Bitmap);
 
   bool FTransparent;
   TyxFormLayerBorderType FBorderType = mpflLeft;
@@ -251,7 +253,14 @@ class TYxFormLayerBorder : public TComponent {
   bool FormIsMinimized() const;
   bool FormIsMaximized() const;
   bool FormIsVisible() const;
-  void ForEachWindow(void (*Fn)(TyxFormLayerWindow*));
+  bool HasAllWindows() const;
+  // A title-bar control moves onto Window; the first adoption remembers the
+  // form it came from and how far its X was moved.
+  void Adopt(TYxSkinNCCtrlBase* Ctrl, TyxFormLayerWindow* Window);
+  // Gives every adopted control that is still in the list back to the
+  // form it came from, as it was.
+  void ReleaseAdopted();
+  bool InList(TYxSkinNCCtrlBase* Ctrl) const;
 
   bool FDragEnabled = true;
   TYxStretchKind FStretchKind = skAuto;
@@ -282,6 +291,11 @@ class TYxFormLayerBorder : public TComponent {
   TyxFormLayerWindow* FRightBorder = nullptr;
   TyxFormLayerWindow* FBottomBorder = nullptr;
   bool FVisible = false;
+  struct TAdopted {
+    TYxSkinNCCtrlBase* Ctrl;
+    int XShift;
+  };
+  std::vector<TAdopted> FAdopted;
 };
 
 // Makes the border known to the component reader by class name.

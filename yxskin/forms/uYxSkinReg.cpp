@@ -13,6 +13,8 @@
 #include "yxskin/controls/uYxSkinPanel.h"
 #include "yxskin/controls/uYxSkinShape.h"
 #include "yxskin/forms/uYxSkinNCButton.h"
+#include "yxskin/forms/uYxFormBorder.h"
+#include "yxskin/forms/uYxSkinForm.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/resources/uYxSkinResDM.h"
 #include "yxskin/svg/uYxSkinSvgAnimate.h"
@@ -35,6 +37,8 @@ void RegisterYxSkinClasses() {
   RegisterYxSkinSvgImageClasses();
   RegisterYxSkinSvgAnimateClasses();
   RegisterYxSkinNCButtonClasses();
+  RegisterYxFormBorderClasses();
+  RegisterYxSkinFormClasses();
 }
 
 }  // namespace yx
