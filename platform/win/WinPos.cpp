@@ -56,8 +56,16 @@ TMonitorDesc MonitorOfRect(const TRect& R) {
   return best ? *best : c.Monitors.front();
 }
 
-void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info) {
-  TMonitorDesc mon = MonitorOfRect(W->IsTopLevel() ? W->Rect : ScreenRect(W));
+TMonitorDesc PlacementMonitor(TWnd* W) {
+  if (!W->IsTopLevel()) return MonitorOfRect(ScreenRect(W));
+  // A minimised window is parked off the screen: it belongs where it will
+  // be restored.
+  bool parked = (W->Style & WS_MINIMIZE) || W->Rect.IsEmpty();
+  return MonitorOfRect(parked ? W->NormalRect : W->Rect);
+}
+
+void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info, const TMonitorDesc* Target) {
+  TMonitorDesc mon = Target ? *Target : PlacementMonitor(W);
   TRect nc = DefaultNonClient(W->Style, W->ExStyle);
   int b = (W->Style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) ? nc.Left : 0;
   Info = MINMAXINFO();
@@ -493,16 +501,18 @@ BOOL MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 
 namespace {
 
-TRect MaximizedRect(TWnd* W) {
+// Mon: the monitor the window maximises on (where it is, or where a
+// minimised window would be restored).
+TRect MaximizedRect(TWnd* W, const TMonitorDesc& Mon) {
   if (!W->IsTopLevel()) {
     TWnd* p = W->Parent;
     return TRect(0, 0, p->Client.Width(), p->Client.Height());
   }
   MINMAXINFO mmi;
-  FillMinMaxInfo(W, mmi);
+  FillMinMaxInfo(W, mmi, &Mon);
   Send(W, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
   // The position is relative to the monitor the window is maximised on.
-  TMonitorDesc mon = MonitorOfRect(W->Rect.Width() > 0 ? W->Rect : W->NormalRect);
+  const TMonitorDesc& mon = Mon;
   int w = std::clamp(mmi.ptMaxSize.X, std::min(mmi.ptMinTrackSize.X, mmi.ptMaxTrackSize.X), mmi.ptMaxTrackSize.X);
   int h = std::clamp(mmi.ptMaxSize.Y, std::min(mmi.ptMinTrackSize.Y, mmi.ptMaxTrackSize.Y), mmi.ptMaxTrackSize.Y);
   int x = mon.Bounds.Left + mmi.ptMaxPosition.X, y = mon.Bounds.Top + mmi.ptMaxPosition.Y;
@@ -570,8 +580,9 @@ void MinMaximize(TWnd* W, int Cmd, bool Activate) {
       else if (Activate && top) ActivateWindow(W, WA_ACTIVE, true);
       return;
     }
+    TMonitorDesc mon = PlacementMonitor(W);
     W->Style &= ~WS_MINIMIZE;
-    target = MaximizedRect(W);
+    target = MaximizedRect(W, mon);
     if (W->Destroyed) return;
     W->Style |= WS_MAXIMIZE;
   } else {  // restore to normal
