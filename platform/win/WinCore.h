@@ -57,6 +57,9 @@ struct TWnd {
   TPoint MinPos{-1, -1}, MaxPos{-1, -1};
   bool RestoreToMaximized = false;
   bool HiddenByOwner = false;
+  // Z-order: a decoration of its owner (a shadow, a border piece) that was
+  // put directly below the owner and stays there (see ZOrderInsert).
+  bool BelowOwner = false;
 
   // Window region (window coordinates), owned.
   std::unique_ptr<TRegion> Region;

@@ -101,8 +101,64 @@ void RestackTopLevels() {
 
 namespace {
 
-// Owned windows stay above their owners; topmost windows above the rest;
-// windows owned by a topmost window are topmost.
+// Owned windows stay above their owners, except decorations inserted
+// directly below them; topmost windows above the rest; windows owned by a
+// topmost window are topmost.
+bool SitsBelowOwner(TWnd* T) {
+  if (!T->BelowOwner || !T->Owner) return false;
+  TWnd* o = Find(T->Owner);
+  return o && o->Parent == T->Parent && ((o->ExStyle ^ T->ExStyle) & WS_EX_TOPMOST) == 0;
+}
+
+// Owned windows below their owners move just above them.
+bool LiftOwned(std::vector<TWnd*>& V) {
+  bool any = false;
+  for (size_t guard = 0; guard < V.size() * V.size() + 1; ++guard) {
+    bool changed = false;
+    for (size_t i = 0; i < V.size() && !changed; ++i) {
+      TWnd* t = V[i];
+      if (!t->Owner || SitsBelowOwner(t)) continue;
+      for (size_t j = 0; j < i; ++j)
+        if (V[j]->Handle == t->Owner) {
+          V.erase(V.begin() + ptrdiff_t(i));
+          V.insert(V.begin() + ptrdiff_t(j), t);
+          changed = true;
+          break;
+        }
+    }
+    if (!changed) break;
+    any = true;
+  }
+  return any;
+}
+
+// Decorations go directly below their owners (after the ones of the same
+// owner that are above them now, keeping their order).
+bool SinkDecorations(std::vector<TWnd*>& V) {
+  std::vector<TWnd*> below;
+  for (TWnd* t : V)
+    if (SitsBelowOwner(t)) below.push_back(t);
+  bool any = false;
+  std::vector<TWnd*> placed;
+  for (TWnd* t : below) {
+    std::vector<TWnd*> before = V;
+    V.erase(std::remove(V.begin(), V.end(), t), V.end());
+    size_t pos = size_t(std::find_if(V.begin(), V.end(), [&](TWnd* k) { return k->Handle == t->Owner; }) - V.begin());
+    if (pos == V.size()) {
+      V = before;
+      continue;
+    }
+    ++pos;
+    while (pos < V.size() && V[pos]->Owner == t->Owner && SitsBelowOwner(V[pos]) &&
+           std::find(placed.begin(), placed.end(), V[pos]) != placed.end())
+      ++pos;
+    V.insert(V.begin() + ptrdiff_t(pos), t);
+    placed.push_back(t);
+    any = any || V != before;
+  }
+  return any;
+}
+
 void NormalizeTopOrder() {
   TCore& c = Core();
   auto& v = c.Desktop.Children;
@@ -110,22 +166,20 @@ void NormalizeTopOrder() {
     if (t->Owner)
       if (TWnd* o = Find(t->Owner); o && (o->ExStyle & WS_EX_TOPMOST)) t->ExStyle |= WS_EX_TOPMOST;
   std::stable_partition(v.begin(), v.end(), [](TWnd* t) { return (t->ExStyle & WS_EX_TOPMOST) != 0; });
-  for (size_t guard = 0; guard < v.size() * v.size() + 1; ++guard) {
-    bool changed = false;
-    for (size_t i = 0; i < v.size() && !changed; ++i) {
-      TWnd* t = v[i];
-      if (!t->Owner) continue;
-      for (size_t j = 0; j < i; ++j)
-        if (v[j]->Handle == t->Owner) {
-          // t sits below its owner: move it just above the owner.
-          v.erase(v.begin() + ptrdiff_t(i));
-          v.insert(v.begin() + ptrdiff_t(j), t);
-          changed = true;
-          break;
-        }
-    }
-    if (!changed) break;
+  // Windows owned by a decoration go above it, which may leave it no
+  // longer directly below its owner: settle both rules together.
+  for (int round = 0; round < 4; ++round) {
+    bool lifted = LiftOwned(v);
+    bool sunk = SinkDecorations(v);
+    if (!lifted && !sunk) break;
   }
+}
+
+// What may sit below its owner: a layered tool pop-up (a shadow or a piece
+// of a border drawn around the owner) asked to go right after the owner.
+bool DecorationOf(TWnd* W, HWND InsertAfter) {
+  return W->Owner && InsertAfter == W->Owner && (W->Style & WS_POPUP) && !(W->Style & WS_CHILD) &&
+         (W->ExStyle & WS_EX_LAYERED) && (W->ExStyle & WS_EX_TOOLWINDOW);
 }
 
 void CollectOwned(TWnd* W, std::vector<TWnd*>& Out) {
@@ -156,6 +210,8 @@ void ZOrderInsert(TWnd* W, HWND InsertAfter) {
     v.insert(v.begin() + ptrdiff_t(pos), W);
     return;
   }
+  // An explicit place decides whether a decoration stays below its owner.
+  W->BelowOwner = DecorationOf(W, InsertAfter);
   auto firstNormal = [&]() {
     return size_t(std::find_if(v.begin(), v.end(), [](TWnd* t) { return !(t->ExStyle & WS_EX_TOPMOST); }) -
                   v.begin());
