@@ -72,6 +72,7 @@ TYxSkinForm::~TYxSkinForm() {
     if (auto* c = static_cast<TYxSkinNCCtrlBase*>(FNCCtrlList->Items(i)); c->ParentObject() == this)
       c->SetParentObject(nullptr);
   FNCCtrlList->Clear();
+  if (FImageBorder && FImageBorder->NCCtrlList() == FNCCtrlList.get()) FImageBorder->ForgetNCCtrlList();
   if (FDestForm && FDestForm->HandleAllocated()) {
     HWND h = FDestForm->Handle();
     for (UINT_PTR id : {YxTimerFramePaint, YxTimerBorderCheck, YxTimerShadow}) KillTimer(h, id);
@@ -174,8 +175,6 @@ void TYxSkinForm::PictureChanged() {
   MarkPictureDirty();
 }
 
-void TYxSkinForm::ResetGYxFormStyle() {}
-
 void TYxSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -276,7 +275,7 @@ void TYxSkinForm::DoChanged() {
 void TYxSkinForm::SkmAddNCControl(TMessage& M) {
   auto* c = reinterpret_cast<TYxSkinNCCtrlBase*>(M.WParam);
   // The registration was posted: the control may have gone since.
-  if (!c || !NCTimerHub() || !NCTimerHub()->Contains(c)) return;
+  if (!c || !IsLiveNCControl(c)) return;
   if (FNCCtrlList->IndexOf(c) < 0) FNCCtrlList->Add(c);
   c->SetParentObject(this);
   c->SetHooked(true);
@@ -401,7 +400,7 @@ void TYxSkinForm::NewWndProc(TMessage& M) {
         DrawNCRect();
       }
       if (FImageBorder && !FImageBorder->Transparent())
-        if (TForm* top = FImageBorder->TopBorderWindow()) top->Perform(SKM_NCPAINT, M.WParam, M.LParam);
+        if (TForm* top = FImageBorder->TopBorder()) top->Perform(SKM_NCPAINT, M.WParam, M.LParam);
       return;
     case SKM_RESETBACKGROUND:
       if (FStyle == ssColor)

@@ -199,6 +199,8 @@ class TYxSkinForm : public TYxHookWindowProc, public IYxSkinFormBackground, publ
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // CustomPicture changed: the picture is loaded again at the next rebuild.
+  virtual void PictureChanged();
   void DoChanged();
   void StartMinimizing();
   void StartRestoring();

@@ -115,7 +115,7 @@ void TYxSkinForm::BuildPictureBackground(bool Smooth, int OX, int OY) {
       FPictureBgColor = 0xFFFFFFFF;
       dst.SetSize(w, h);
       dst.Clear(FPictureBgColor);
-      StretchBitmap(&pic, &dst, true);
+      StretchBitmap(&pic, &dst, false);
       break;
   }
   FStretchBuiltW = w;
@@ -123,12 +123,14 @@ void TYxSkinForm::BuildPictureBackground(bool Smooth, int OX, int OY) {
 }
 
 void TYxSkinForm::ResetBkGraphic() {
-  if (Designing() || FCustomPicture.IsEmpty()) return;
+  if (Designing() || FCustomPicture.empty()) return;
   if (TYxSkinImage* src = LookupYxPicture(FCustomPicture)) {
     FPictureBgBitmap->SetSize(src->Width(), src->Height());
-    FPictureBgBitmap->Draw(FPictureBgBitmap->BoundsRect(), src->BoundsRect(), *src);
-    // Draw honours the source's draw mode: copy the pixels as they are.
     std::copy(src->Bits(), src->Bits() + size_t(src->Width()) * size_t(src->Height()), FPictureBgBitmap->Bits());
+    // A translucent picture blends over the fill colour, as the skin's
+    // pictures are drawn everywhere else.
+    FPictureBgBitmap->SetDrawMode(src->DrawMode());
+    FPictureBgBitmap->Changed();
   }
   if (HSBActive()) ApplyHSL(FPictureBgBitmap.get(), gHSB.H, gHSB.S, gHSB.B);
   int ox = 0, oy = 0;
