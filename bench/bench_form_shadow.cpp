@@ -30,9 +30,15 @@ HWND MakeForm(int W, int H) {
   return h;
 }
 
+// Labels the case and counts the shadow picture's pixels as the items, so
+// that items per second (the inverse of the cost per pixel) shows whether
+// the cost grows with the radius beyond the picture's own growth.
 void Label(benchmark::State& state) {
+  const int E = Margin(int(state.range(2)));
+  const int64_t px = (state.range(0) + 2 * E) * (state.range(1) + 2 * E);
+  state.SetItemsProcessed(int64_t(state.iterations()) * px);
   state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + " blur " +
-                 std::to_string(state.range(2)));
+                 std::to_string(state.range(2)) + ", picture " + std::to_string(px / 1000) + "k px");
 }
 
 void BM_OpaqueCopyBaseline(benchmark::State& state) {
