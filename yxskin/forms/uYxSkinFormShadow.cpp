@@ -285,17 +285,20 @@ void TYxFormShadow::BuildFrom(const TBitmap32* AMask, int AFormW, int AFormH) {
     TColor32* out = FBmp->ScanLine(y);
     const int my = y - E;
     const TColor32* m = (my >= 0 && my < MH) ? AMask->ScanLine(my) : nullptr;
-    const bool coreRow = hasCore && y >= Y0 && y < Y1;
-    for (int x = 0; x < W; ++x) {
-      if (coreRow && x == X0) {
-        std::fill(out + X0, out + X1, 0u);
-        x = X1 - 1;
-        continue;
-      }
-      uint32_t a = Div255(src[x]);
-      const int mx = x - E;
-      if (m && mx >= 0 && mx < MW) a = (255 - (m[mx] >> 24)) * a / 255;
-      out[x] = lut[a];
+    // Columns [a, b): outside the form the blurred alpha as it is, over the
+    // form (E .. E + MW) cut out.
+    auto finish = [&](int a, int b) {
+      const int c0 = m ? std::clamp(E, a, b) : b, c1 = m ? std::clamp(E + MW, a, b) : b;
+      for (int x = a; x < c0; ++x) out[x] = lut[Div255(src[x])];
+      for (int x = c0; x < c1; ++x) out[x] = lut[(255 - (m[x - E] >> 24)) * Div255(src[x]) / 255];
+      for (int x = c1; x < b; ++x) out[x] = lut[Div255(src[x])];
+    };
+    if (hasCore && y >= Y0 && y < Y1) {
+      finish(0, X0);
+      std::fill(out + X0, out + X1, 0u);
+      finish(X1, W);
+    } else {
+      finish(0, W);
     }
   }
   FBmp->Changed();
@@ -327,10 +330,10 @@ void TYxFormShadow::InsertBelowOwner(int X, int Y, UINT Flags) {
     SetWindowPos(FWnd, 0, X, Y, 0, 0, Flags | SWP_NOZORDER);
 }
 
-void TYxFormShadow::Present(const TBitmap32& Pic, int AScreenLeft, int AScreenTop) {
+void TYxFormShadow::Present(const TBitmap32& Pic, int W, int H, int AScreenLeft, int AScreenTop) {
   HDC dc = CreateSurfaceDC(const_cast<TBitmap32*>(&Pic));
   const TPoint dst(AScreenLeft - FExt, AScreenTop - FExt), zero(0, 0);
-  const TSize size(Pic.Width(), Pic.Height());
+  const TSize size(W, H);
   BLENDFUNCTION bf;
   bf.BlendOp = AC_SRC_OVER;
   bf.SourceConstantAlpha = 255;
@@ -342,7 +345,7 @@ void TYxFormShadow::Present(const TBitmap32& Pic, int AScreenLeft, int AScreenTo
 
 void TYxFormShadow::Flush(int AScreenLeft, int AScreenTop) {
   if (!FWnd || !IsWindow(FWnd) || FBmp->Empty()) return;
-  Present(*FBmp, AScreenLeft, AScreenTop);
+  Present(*FBmp, FBmp->Width(), FBmp->Height(), AScreenLeft, AScreenTop);
 }
 
 void TYxFormShadow::Reposition(int AScreenLeft, int AScreenTop) {
@@ -359,12 +362,18 @@ void TYxFormShadow::StretchTo(int AScreenLeft, int AScreenTop, int AFormW, int A
   FFormH = AFormH;
   const int W = int(w64), H = int(h64);
   const int BW = FBmp->Width(), BH = FBmp->Height();
+  // The size changes with every step of a drag, so the stretched picture is
+  // drawn into the top-left corner of a buffer that only grows (with some
+  // room to spare) and is given up when it is far too large.
   if (!FStretch) FStretch = std::make_unique<TBitmap32>();
   TBitmap32& T = *FStretch;
-  if (T.Width() != W || T.Height() != H)
-    T.SetSize(W, H);
-  else
-    T.Clear(0);
+  if (T.Width() < W || T.Height() < H || int64_t(T.Width()) * T.Height() > 4 * w64 * h64) {
+    const int64_t roomW = w64 + w64 / 8, roomH = h64 + h64 / 8;
+    if (roomW * roomH <= MaxBitmapPixels)
+      T.SetSize(int(roomW), int(roomH));
+    else
+      T.SetSize(W, H);
+  }
   FBmp->SetDrawMode(dmOpaque);
   // Nine slices when both the new form and the built one are larger than
   // the two margins; a form that small has corner shading reaching across
@@ -380,10 +389,11 @@ void TYxFormShadow::StretchTo(int AScreenLeft, int AScreenTop, int AFormW, int A
     T.Draw(TRect(E, H - E, W - E, H), TRect(E, BH - E, BW - E, BH), *FBmp);
     T.Draw(TRect(0, E, E, H - E), TRect(0, E, E, BH - E), *FBmp);
     T.Draw(TRect(W - E, E, W, H - E), TRect(BW - E, E, BW, BH - E), *FBmp);
+    T.FillRect(E, E, W - E, H - E, 0);
   } else {
     T.Draw(TRect(0, 0, W, H), TRect(0, 0, BW, BH), *FBmp);
   }
-  Present(T, AScreenLeft, AScreenTop);
+  Present(T, W, H, AScreenLeft, AScreenTop);
 }
 
 void TYxFormShadow::Hide() {

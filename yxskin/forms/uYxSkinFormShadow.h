@@ -97,8 +97,9 @@ class TYxFormShadow : public TObject {
 
  private:
   static LRESULT WndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
-  // Shows Pic on the window at (AScreenLeft - Ext, AScreenTop - Ext).
-  void Present(const TBitmap32& Pic, int AScreenLeft, int AScreenTop);
+  // Shows the W x H top-left part of Pic on the window at
+  // (AScreenLeft - Ext, AScreenTop - Ext).
+  void Present(const TBitmap32& Pic, int W, int H, int AScreenLeft, int AScreenTop);
   void InsertBelowOwner(int X, int Y, UINT Flags);
 
   HWND FWnd = 0;

@@ -678,6 +678,10 @@ TEST_F(FormShadow, StretchKeepsTheCornersAndStretchesTheEdges) {
   const PBitmap keep = Copy(s.Bitmap());
   const TBitmap32& built = *keep;
   const int E = s.Ext(), BW = built.Width(), BH = built.Height();
+  // Larger and smaller stretches before leave nothing behind (the smaller
+  // one's edges lie where the middle is now).
+  s.StretchTo(280, 190, 600, 400);
+  s.StretchTo(280, 190, 300, 200);
   s.StretchTo(280, 190, 420, 260);
   EXPECT_EQ(WinRect(s.Handle()), TRect(280 - E, 190 - E, 280 + 420 + E, 190 + 260 + E));
   const TBitmap32* shown = WindowSurface(s.Handle());
