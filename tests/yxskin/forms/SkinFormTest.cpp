@@ -454,6 +454,159 @@ TEST_F(SkinFormTest, BorderFollowsAndGivesWayToTheShadow) {
   EXPECT_TRUE(border->Hidden()) << "the border and the shadow are never shown together";
 }
 
+// A windowless child that paints itself red.
+class TRedSpot : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(TColor(0x0000FF));
+    TRect r(0, 0, Width(), Height());
+    Canvas()->FillRect(r);
+  }
+};
+
+TEST_F(SkinFormTest, GraphicChildrenPaintOverTheBackground) {
+  Make();
+  auto* spot = new TRedSpot(Form);
+  spot->SetBounds(50, 60, 20, 10);
+  spot->SetParent(Form);
+  Form->Invalidate();
+  Settle();
+  auto shot = Capture();
+  // Client (50, 60) is window (52, 87).
+  EXPECT_EQ(shot->Pixel(52 + 5, 87 + 5), 0xFFFF0000);
+  // Beside it the background (the gradient at that row).
+  EXPECT_EQ(shot->Pixel(52 + 25, 87 + 5), shot->Pixel(300, 87 + 5));
+  EXPECT_NE(shot->Pixel(52 + 25, 87 + 5), 0xFFFF0000u);
+}
+
+TEST_F(SkinFormTest, EraseBackgroundPaintsOnlyWhenAsked) {
+  Make();
+  TBitmap32 target(50, 50);
+  target.Clear(0xFF000000);
+  HDC dc = CreateSurfaceDC(&target);
+  EXPECT_EQ(SendMessage(H(), WM_ERASEBKGND, WPARAM(dc), 0), 1);
+  EXPECT_EQ(target.Pixel(10, 10), 0xFF000000) << "swallowed, nothing painted";
+  Skin->SetEraseBackGround(true);
+  SendMessage(H(), WM_ERASEBKGND, WPARAM(dc), 0);
+  EXPECT_NE(target.Pixel(10, 10), 0xFF000000);
+  DeleteDC(dc);
+}
+
+TEST_F(SkinFormTest, FrameRepaintFollowsASizeChangeAfter50ms) {
+  Make();
+  int ncPaints = 0;
+  auto old = Form->WindowProc;
+  Form->WindowProc = [&, old](TMessage& M) {
+    if (M.Msg == WM_NCPAINT) ++ncPaints;
+    old(M);
+  };
+  SendMessage(H(), WM_SIZE, 0, MAKELPARAM(396, 271));
+  ncPaints = 0;
+  Headless().AdvanceTime(40);
+  EXPECT_EQ(ncPaints, 0);
+  Headless().AdvanceTime(20);
+  int after = ncPaints;
+  EXPECT_GE(after, 1);
+  Headless().AdvanceTime(200);
+  EXPECT_EQ(ncPaints, after) << "the timer fires once";
+  Form->WindowProc = old;
+}
+
+TEST_F(SkinFormTest, DragFullWindowsIsSetForTheLoopAndPutBack) {
+  Make();
+  BOOL before = TRUE;
+  SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &before, 0);
+  Skin->Options()->SetDragFullWindows(before ? wkDisable : wkActive);
+  BOOL during = before;
+  auto old = Form->WindowProc;
+  Form->WindowProc = [&, old](TMessage& M) {
+    if (M.Msg == WM_ENTERSIZEMOVE) SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &during, 0);
+    old(M);
+  };
+  Headless().Drag(TPoint(300, 110), TPoint(320, 130));
+  Settle();
+  Form->WindowProc = old;
+  EXPECT_NE(bool(during), bool(before));
+  BOOL after = !before;
+  SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &after, 0);
+  EXPECT_EQ(bool(after), bool(before));
+}
+
+TEST_F(SkinFormTest, HookedCursorKeepsTheControlsCursor) {
+  Make();
+  gHookedCursor = true;
+  EXPECT_EQ(SendMessage(H(), WM_SETCURSOR, WPARAM(H()), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE)), 1);
+  gHookedCursor = false;
+}
+
+TEST_F(SkinFormTest, OpaqueBorderDrawsThePictureStylesFrame) {
+  Make();
+  Skin->SetStyle(ssPicture);
+  Skin->SetCustomPicture(u"YxSkinSlider_Aio_light_bkg");
+  auto* border = new TYxFormLayerBorder(Form);
+  border->SetTransparent(false);
+  Skin->SetImageBorder(border);
+  Skin->RefreshSkin();
+  SendMessage(H(), WM_SIZE, 0, 0);
+  SendMessage(H(), WM_NCPAINT, 1, 0);
+  Settle();
+  // No frame of its own, no sizing bands, a square region...
+  EXPECT_EQ(Skin->FrameWidthInForce(), 0);
+  EXPECT_EQ(Hit(100, 200), HTCLIENT);
+  EXPECT_NE(Hit(100, 100), HTTOPLEFT);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetWindowRgn(H(), rgn);
+  EXPECT_TRUE(PtInRegion(rgn, 0, 0));
+  DeleteObject(rgn);
+  // ...while what the designer set stays as it was.
+  EXPECT_FALSE(Skin->FlatFrame());
+  EXPECT_EQ(Skin->HitTestWidth(), 5);
+  EXPECT_TRUE(Skin->RoundWindow());
+  EXPECT_EQ(Skin->FramWidth(), 2);
+  // Back to the colour style: the frame and bands return.
+  Skin->SetStyle(ssColor);
+  EXPECT_EQ(Skin->FrameWidthInForce(), 2);
+  EXPECT_EQ(Hit(100, 100), HTTOPLEFT);
+}
+
+TEST_F(SkinFormTest, TaskbarOptionsApplyWhenShown) {
+  TForm* main = NewForm(200, 150, bsSizeable);
+  main->Show();
+  Form = NewForm(400, 300, bsSizeable);
+  Skin = new TYxSkinForm(Form);
+  Skin->Options()->SetMinimizeToTaskbar(true);
+  Form->Show();
+  Settle();
+  EXPECT_TRUE(GetWindowLong(H(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_FALSE(GetWindowLong(H(), GWL_STYLE) & WS_SYSMENU);
+  Form->Hide();
+  Skin->Options()->SetMinimizeToTaskbar(false);
+  Skin->Options()->SetHideInTaskbar(true);
+  Form->Show();
+  Settle();
+  LONG ex = GetWindowLong(H(), GWL_EXSTYLE);
+  EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+}
+
+TEST_F(SkinFormTest, OldTaskbarModelMinimisesTheApplicationAndRestores) {
+  Application()->SetMainFormOnTaskBar(false);
+  Make();
+  ASSERT_EQ(Application()->MainForm(), Form);
+  SendMessage(H(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Settle();
+  EXPECT_TRUE(Skin->FormState() & YxFormMinimizing);
+  EXPECT_EQ(Form->AlphaBlendValue(), 0);
+  Application()->Restore();
+  Settle();
+  EXPECT_TRUE(Skin->FormState() & YxFormRestoring);
+  EXPECT_TRUE(IsWindowVisible(H()));
+  EXPECT_EQ(Form->AlphaBlendValue(), 255);
+}
+
 // --- What it looks like ------------------------------------------------------------
 
 TEST_F(SkinFormTest, ColourStyleFramePixels) {
