@@ -4,6 +4,8 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "yxskin/forms/uYxSkinForm.h"
+#include "yxskin/forms/uYxSkinNCButton.h"
 
 namespace yx::gallery {
 
@@ -80,6 +82,13 @@ TGalleryForm::TGalleryForm() {
   Form->SetCaption(u"YxSkin gallery");
   Form->SetBounds(60, 40, 1100, 760);
   Form->SetColor(TColor(0xF2ECE1));  // RGB 225, 236, 242
+  // The showcase wears the skin: our frame, title bar and caption buttons,
+  // and the soft shadow.
+  auto* skin = new TYxSkinForm(Form);
+  skin->SetTitleHeight(30);
+  skin->SetShadowEnabled(true);
+  Skin = skin;
+  for (TSystemButtonKind k : {bkClose, bkMaximize, bkMinimize}) (new TYxSkinSystemButton(Form))->SetKind(k);
   auto* nav = new TNavList(Form);
   nav->SetParent(Form);
   nav->SetAlign(alLeft);
@@ -93,6 +102,8 @@ TGalleryForm::TGalleryForm() {
   Content->SetCaption(u"");
   Hosts.assign(Pages().size(), nullptr);
 }
+
+TGalleryForm::~TGalleryForm() = default;
 
 void TGalleryForm::Show(int Index) {
   if (Index < 0 || Index >= int(Pages().size())) return;

@@ -24,6 +24,9 @@ struct TPage {
   int Order = 0;       // position in the list
   // Creates the page's controls on Host (owned by Host's owner).
   std::function<void(TWinControl* Host)> Build;
+  // Pages that open windows of their own: opens them for a screenshot, which
+  // then shows the screen around the gallery instead of its window alone.
+  std::function<void(TWinControl* Host)> OpenForScreenShot;
 };
 
 std::vector<TPage>& Pages();
@@ -44,8 +47,11 @@ struct TPageRegistration {
 class TGalleryForm {
  public:
   TGalleryForm();
+  ~TGalleryForm();
   void Show(int Index);
   TForm* Form = nullptr;
+  // The gallery's own window is a skinned form (owned by Form).
+  TComponent* Skin = nullptr;
   TCustomPaintBox32* Nav = nullptr;
   TPanel* Content = nullptr;
   std::vector<TPanel*> Hosts;

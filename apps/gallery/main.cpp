@@ -72,7 +72,21 @@ int main(int argc, char** argv) {
     Application()->ProcessMessages();
     Headless().ProcessPending();
     TBitmap32 shot;
-    Headless().CaptureWindow(g.Form->Handle(), shot);
+    if (Pages()[i].OpenForScreenShot) {
+      Pages()[i].OpenForScreenShot(g.Hosts[i]);
+      Headless().AdvanceTime(500);
+      // The gallery's window with a margin for the shadows.
+      TRect r;
+      GetWindowRect(g.Form->Handle(), &r);
+      InflateRect(r, 40, 40);
+      TBitmap32 screen;
+      Headless().CaptureScreen(screen);
+      IntersectRect(r, r, TRect(0, 0, screen.Width(), screen.Height()));
+      shot.SetSize(r.Width(), r.Height());
+      shot.Draw(0, 0, r, screen);
+    } else {
+      Headless().CaptureWindow(g.Form->Handle(), shot);
+    }
     std::string file = out + "/" + Pages()[i].Name + ".png";
     try {
       SavePngToFile(shot, Utf8ToUtf16(file));

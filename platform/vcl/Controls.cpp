@@ -1346,6 +1346,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TWinControl::WMWindowPosChanged(TMessage& M) {
   DefaultHandler(M);  // WM_MOVE / WM_SIZE
+  // Shown with the window functions while the class library keeps it
+  // invisible (a helper form placed by hand): its controls show with it.
+  auto* wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+  if (wp && (wp->flags & SWP_SHOWWINDOW) && !FShowing && FHandle && IsWindowVisible(FHandle))
+    for (TControl* k : std::vector<TControl*>(FControls))
+      if (k->IsWindowed()) static_cast<TWinControl*>(k)->UpdateShowing();
 }
 
 void TWinControl::WMMove(TMessage& M) {
@@ -1538,7 +1544,9 @@ void TWinControl::UpdateControlState() {
 }
 
 void TWinControl::UpdateShowing() {
-  bool show = FVisible && (!FParent || FParent->FShowing || (FParent->HandleAllocated() && FParent->FVisible)) &&
+  bool show = FVisible &&
+              (!FParent || FParent->FShowing ||
+               (FParent->HandleAllocated() && (FParent->FVisible || IsWindowVisible(FParent->FHandle)))) &&
               !ControlState.Contains(csDestroyingHandle);
   if (show && !FHandle) {
     CreateHandle();

@@ -517,6 +517,7 @@ void TCustomForm::Dispatch(TMessage& M) {
     case CM_RELEASE: CMRelease(M); break;
     case CM_ACTIVATE: CMActivate(M); break;
     case CM_DEACTIVATE: CMDeactivate(M); break;
+    case WM_SYSCOMMAND: WMSysCommand(M); break;
     case WM_SETFOCUS:
       // Focus on the form itself goes on to its active control.
       DefaultHandler(M);
@@ -539,6 +540,18 @@ void TCustomForm::WMActivate(TMessage& M) {
   } else {
     Perform(CM_DEACTIVATE, 0, 0);
   }
+}
+
+void TCustomForm::WMSysCommand(TMessage& M) {
+  // With the application window on the taskbar, minimising the main form
+  // minimises the application: the application window hears of it (and
+  // whoever hooks it), and it hides the forms.
+  TApplication* app = Application();
+  if ((M.WParam & 0xFFF0) == SC_MINIMIZE && app->MainForm() == this && !app->MainFormOnTaskBar()) {
+    M.Result = SendMessage(app->Handle(), WM_SYSCOMMAND, M.WParam, M.LParam);
+    return;
+  }
+  DefaultHandler(M);
 }
 
 void TCustomForm::CMActivate(TMessage&) { Activate(); }
@@ -740,11 +753,17 @@ void TApplication::UnhookMainWindow(const void* Id) {
 
 void TApplication::Minimize() {
   if (FMainFormOnTaskBar) {
-    if (FMainForm && FMainForm->HandleAllocated()) ShowWindow(FMainForm->GetHandleNoCreate(), SW_MINIMIZE);
-  } else if (FMainForm && FMainForm->HandleAllocated()) {
-    // The old model: the main form hides, the application window minimises.
-    SetWindowPos(FMainForm->GetHandleNoCreate(), 0, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    // The main form minimises as if its minimise button was pressed, so
+    // that what hooks its window hears the command.
+    if (FMainForm && FMainForm->HandleAllocated() && !IsIconic(FMainForm->GetHandleNoCreate()))
+      SendMessage(FMainForm->GetHandleNoCreate(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  } else {
+    // The application window minimises; the main form hides first, the
+    // other forms (owned by the application window) go with it.
+    if (IsIconic(Handle())) return;
+    if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->GetHandleNoCreate()))
+      SetWindowPos(FMainForm->GetHandleNoCreate(), 0, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     ShowWindow(Handle(), SW_MINIMIZE);
   }
   if (OnMinimize) OnMinimize(this);
@@ -752,10 +771,17 @@ void TApplication::Minimize() {
 
 void TApplication::Restore() {
   if (FMainFormOnTaskBar) {
-    if (FMainForm && FMainForm->HandleAllocated()) ShowWindow(FMainForm->GetHandleNoCreate(), SW_RESTORE);
+    if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->GetHandleNoCreate()))
+      SendMessage(FMainForm->GetHandleNoCreate(), WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
+    if (!IsIconic(Handle())) return;
+    // Brought to the top without moving, sizing or activating: the pattern
+    // that tells hooks of the application window a restore is starting.
     SetWindowPos(Handle(), 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    if (FMainForm && FMainForm->HandleAllocated()) ShowWindow(FMainForm->GetHandleNoCreate(), SW_SHOW);
+    // Out of the minimised state; the forms it hid come back with it.
+    ShowWindow(Handle(), SW_RESTORE);
+    if (FMainForm && FMainForm->HandleAllocated() && FMainForm->Visible())
+      ShowWindow(FMainForm->GetHandleNoCreate(), SW_SHOW);
   }
   if (OnRestore) OnRestore(this);
 }

@@ -246,6 +246,7 @@ class TCustomForm : public TScrollingWinControl {
   void WMActivate(TMessage& M);
   void WMClose(TMessage& M);
   void WMDestroy(TMessage& M);
+  void WMSysCommand(TMessage& M);
   void CMDialogKey(TMessage& M);
   void CMShowingChanged(TMessage& M);
   void CMRelease(TMessage& M);

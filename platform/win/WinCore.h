@@ -57,6 +57,9 @@ struct TWnd {
   TPoint MinPos{-1, -1}, MaxPos{-1, -1};
   bool RestoreToMaximized = false;
   bool HiddenByOwner = false;
+  // Z-order: a decoration of its owner (a shadow, a border piece) that was
+  // put directly below the owner and stays there (see ZOrderInsert).
+  bool BelowOwner = false;
 
   // Window region (window coordinates), owned.
   std::unique_ptr<TRegion> Region;
@@ -307,7 +310,12 @@ void ActivateWindow(TWnd* W, int How /* WA_ACTIVE, WA_CLICKACTIVE */, bool Bring
 void ActivateNextAfterHide(TWnd* Hidden);
 // The frame thicknesses and caption height DefWindowProc assumes.
 TRect DefaultNonClient(DWORD Style, DWORD ExStyle);  // Left/Top/Right/Bottom insets
-void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info);
+// The system's values for WM_GETMINMAXINFO: the maximised size and place
+// (relative to the monitor) fill the work area of Target, by default the
+// monitor of the window's placement (see PlacementMonitor).
+void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info, const TMonitorDesc* Target = nullptr);
+// The monitor a window is on, a minimised one by where it is restored to.
+TMonitorDesc PlacementMonitor(TWnd* W);
 TMonitorDesc MonitorOfRect(const TRect& R);
 void RestackTopLevels();  // tells the backend
 void ZOrderInsert(TWnd* W, HWND InsertAfter);

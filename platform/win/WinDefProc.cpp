@@ -265,6 +265,13 @@ class TSizeMoveLoop {
   // Follows the pointer until the drag ends one way or another.
   void Track() {
     for (;;) {
+      // A message pump run by a handler inside the loop (on
+      // WM_WINDOWPOSCHANGING, say) may have taken the release: the drag
+      // ends where the pointer was then.
+      if (!(Core().KeyState[VK_LBUTTON] & 0x80)) {
+        Step(Core().QueueCursor);
+        return;
+      }
       MSG m;
       if (!NextTrackingMessage(FWnd, FHandle, m)) return;
       if (m.hwnd == FHandle && m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
@@ -331,6 +338,7 @@ class TSizeMoveLoop {
   void Apply(TRect R) {
     if (R == FCur || FWnd->Destroyed) return;
     FCur = R;
+    FDragged = true;
     if (FFull) {
       MoveTo(R);
     } else {
@@ -367,6 +375,8 @@ class TSizeMoveLoop {
       MoveTo(FCur);
     }
     if (FWnd->Destroyed) return;
+    // A press that dragged is not the first half of a double click.
+    if (FDragged) Core().LastClick.Wnd = 0;
     if (GetCapture() == FHandle) ReleaseCapture();
     Send(FWnd, WM_EXITSIZEMOVE, 0, 0);
     NotifyWinEvent(EVENT_SYSTEM_MOVESIZEEND, FHandle);
@@ -381,6 +391,7 @@ class TSizeMoveLoop {
   MINMAXINFO FMinMax{};
   bool FFull = true;
   bool FCancel = false;
+  bool FDragged = false;
 };
 
 }  // namespace

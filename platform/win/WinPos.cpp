@@ -56,8 +56,16 @@ TMonitorDesc MonitorOfRect(const TRect& R) {
   return best ? *best : c.Monitors.front();
 }
 
-void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info) {
-  TMonitorDesc mon = MonitorOfRect(W->IsTopLevel() ? W->Rect : ScreenRect(W));
+TMonitorDesc PlacementMonitor(TWnd* W) {
+  if (!W->IsTopLevel()) return MonitorOfRect(ScreenRect(W));
+  // A minimised window is parked off the screen: it belongs where it will
+  // be restored.
+  bool parked = (W->Style & WS_MINIMIZE) || W->Rect.IsEmpty();
+  return MonitorOfRect(parked ? W->NormalRect : W->Rect);
+}
+
+void FillMinMaxInfo(TWnd* W, MINMAXINFO& Info, const TMonitorDesc* Target) {
+  TMonitorDesc mon = Target ? *Target : PlacementMonitor(W);
   TRect nc = DefaultNonClient(W->Style, W->ExStyle);
   int b = (W->Style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) ? nc.Left : 0;
   Info = MINMAXINFO();
@@ -93,8 +101,64 @@ void RestackTopLevels() {
 
 namespace {
 
-// Owned windows stay above their owners; topmost windows above the rest;
-// windows owned by a topmost window are topmost.
+// Owned windows stay above their owners, except decorations inserted
+// directly below them; topmost windows above the rest; windows owned by a
+// topmost window are topmost.
+bool SitsBelowOwner(TWnd* T) {
+  if (!T->BelowOwner || !T->Owner) return false;
+  TWnd* o = Find(T->Owner);
+  return o && o->Parent == T->Parent && ((o->ExStyle ^ T->ExStyle) & WS_EX_TOPMOST) == 0;
+}
+
+// Owned windows below their owners move just above them.
+bool LiftOwned(std::vector<TWnd*>& V) {
+  bool any = false;
+  for (size_t guard = 0; guard < V.size() * V.size() + 1; ++guard) {
+    bool changed = false;
+    for (size_t i = 0; i < V.size() && !changed; ++i) {
+      TWnd* t = V[i];
+      if (!t->Owner || SitsBelowOwner(t)) continue;
+      for (size_t j = 0; j < i; ++j)
+        if (V[j]->Handle == t->Owner) {
+          V.erase(V.begin() + ptrdiff_t(i));
+          V.insert(V.begin() + ptrdiff_t(j), t);
+          changed = true;
+          break;
+        }
+    }
+    if (!changed) break;
+    any = true;
+  }
+  return any;
+}
+
+// Decorations go directly below their owners (after the ones of the same
+// owner that are above them now, keeping their order).
+bool SinkDecorations(std::vector<TWnd*>& V) {
+  std::vector<TWnd*> below;
+  for (TWnd* t : V)
+    if (SitsBelowOwner(t)) below.push_back(t);
+  bool any = false;
+  std::vector<TWnd*> placed;
+  for (TWnd* t : below) {
+    std::vector<TWnd*> before = V;
+    V.erase(std::remove(V.begin(), V.end(), t), V.end());
+    size_t pos = size_t(std::find_if(V.begin(), V.end(), [&](TWnd* k) { return k->Handle == t->Owner; }) - V.begin());
+    if (pos == V.size()) {
+      V = before;
+      continue;
+    }
+    ++pos;
+    while (pos < V.size() && V[pos]->Owner == t->Owner && SitsBelowOwner(V[pos]) &&
+           std::find(placed.begin(), placed.end(), V[pos]) != placed.end())
+      ++pos;
+    V.insert(V.begin() + ptrdiff_t(pos), t);
+    placed.push_back(t);
+    any = any || V != before;
+  }
+  return any;
+}
+
 void NormalizeTopOrder() {
   TCore& c = Core();
   auto& v = c.Desktop.Children;
@@ -102,22 +166,20 @@ void NormalizeTopOrder() {
     if (t->Owner)
       if (TWnd* o = Find(t->Owner); o && (o->ExStyle & WS_EX_TOPMOST)) t->ExStyle |= WS_EX_TOPMOST;
   std::stable_partition(v.begin(), v.end(), [](TWnd* t) { return (t->ExStyle & WS_EX_TOPMOST) != 0; });
-  for (size_t guard = 0; guard < v.size() * v.size() + 1; ++guard) {
-    bool changed = false;
-    for (size_t i = 0; i < v.size() && !changed; ++i) {
-      TWnd* t = v[i];
-      if (!t->Owner) continue;
-      for (size_t j = 0; j < i; ++j)
-        if (v[j]->Handle == t->Owner) {
-          // t sits below its owner: move it just above the owner.
-          v.erase(v.begin() + ptrdiff_t(i));
-          v.insert(v.begin() + ptrdiff_t(j), t);
-          changed = true;
-          break;
-        }
-    }
-    if (!changed) break;
+  // Windows owned by a decoration go above it, which may leave it no
+  // longer directly below its owner: settle both rules together.
+  for (int round = 0; round < 4; ++round) {
+    bool lifted = LiftOwned(v);
+    bool sunk = SinkDecorations(v);
+    if (!lifted && !sunk) break;
   }
+}
+
+// What may sit below its owner: a layered tool pop-up (a shadow or a piece
+// of a border drawn around the owner) asked to go right after the owner.
+bool DecorationOf(TWnd* W, HWND InsertAfter) {
+  return W->Owner && InsertAfter == W->Owner && (W->Style & WS_POPUP) && !(W->Style & WS_CHILD) &&
+         (W->ExStyle & WS_EX_LAYERED) && (W->ExStyle & WS_EX_TOOLWINDOW);
 }
 
 void CollectOwned(TWnd* W, std::vector<TWnd*>& Out) {
@@ -148,6 +210,8 @@ void ZOrderInsert(TWnd* W, HWND InsertAfter) {
     v.insert(v.begin() + ptrdiff_t(pos), W);
     return;
   }
+  // An explicit place decides whether a decoration stays below its owner.
+  W->BelowOwner = DecorationOf(W, InsertAfter);
   auto firstNormal = [&]() {
     return size_t(std::find_if(v.begin(), v.end(), [](TWnd* t) { return !(t->ExStyle & WS_EX_TOPMOST); }) -
                   v.begin());
@@ -493,16 +557,18 @@ BOOL MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, BOOL Repaint) {
 
 namespace {
 
-TRect MaximizedRect(TWnd* W) {
+// Mon: the monitor the window maximises on (where it is, or where a
+// minimised window would be restored).
+TRect MaximizedRect(TWnd* W, const TMonitorDesc& Mon) {
   if (!W->IsTopLevel()) {
     TWnd* p = W->Parent;
     return TRect(0, 0, p->Client.Width(), p->Client.Height());
   }
   MINMAXINFO mmi;
-  FillMinMaxInfo(W, mmi);
+  FillMinMaxInfo(W, mmi, &Mon);
   Send(W, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
   // The position is relative to the monitor the window is maximised on.
-  TMonitorDesc mon = MonitorOfRect(W->Rect.Width() > 0 ? W->Rect : W->NormalRect);
+  const TMonitorDesc& mon = Mon;
   int w = std::clamp(mmi.ptMaxSize.X, std::min(mmi.ptMinTrackSize.X, mmi.ptMaxTrackSize.X), mmi.ptMaxTrackSize.X);
   int h = std::clamp(mmi.ptMaxSize.Y, std::min(mmi.ptMinTrackSize.Y, mmi.ptMaxTrackSize.Y), mmi.ptMaxTrackSize.Y);
   int x = mon.Bounds.Left + mmi.ptMaxPosition.X, y = mon.Bounds.Top + mmi.ptMaxPosition.Y;
@@ -570,8 +636,9 @@ void MinMaximize(TWnd* W, int Cmd, bool Activate) {
       else if (Activate && top) ActivateWindow(W, WA_ACTIVE, true);
       return;
     }
+    TMonitorDesc mon = PlacementMonitor(W);
     W->Style &= ~WS_MINIMIZE;
-    target = MaximizedRect(W);
+    target = MaximizedRect(W, mon);
     if (W->Destroyed) return;
     W->Style |= WS_MAXIMIZE;
   } else {  // restore to normal

@@ -12,7 +12,9 @@
 #include "yxskin/controls/uYxSkinMarker.h"
 #include "yxskin/controls/uYxSkinPanel.h"
 #include "yxskin/controls/uYxSkinShape.h"
+#include "yxskin/forms/uYxSkinNCButton.h"
 #include "yxskin/forms/uYxFormBorder.h"
+#include "yxskin/forms/uYxSkinForm.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/resources/uYxSkinResDM.h"
 #include "yxskin/svg/uYxSkinSvgAnimate.h"
@@ -34,7 +36,9 @@ void RegisterYxSkinClasses() {
   RegisterYxSkinMarkerClasses();
   RegisterYxSkinSvgImageClasses();
   RegisterYxSkinSvgAnimateClasses();
+  RegisterYxSkinNCButtonClasses();
   RegisterYxFormBorderClasses();
+  RegisterYxSkinFormClasses();
 }
 
 }  // namespace yx
