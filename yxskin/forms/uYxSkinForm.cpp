@@ -48,7 +48,8 @@ TYxSkinForm::TYxSkinForm(TComponent* AOwner)
       FNCBorderBuf(std::make_unique<TBitmap32>()),
       FNCCtrlList(std::make_unique<TList>()) {
   FOldFramWidth = FFramWidth;
-  if (auto* form = dynamic_cast<TForm*>(AOwner)) TYxFormSkinHelperObj()->Add(form, this);
+  FRegisteredForm = dynamic_cast<TForm*>(AOwner);
+  if (FRegisteredForm) TYxFormSkinHelperObj()->Add(FRegisteredForm, this);
   if (Designing()) {
     FActive = false;
     return;
@@ -66,7 +67,9 @@ TYxSkinForm::TYxSkinForm(TComponent* AOwner)
 TYxSkinForm::~TYxSkinForm() {
   if (FMainHooked)
     if (TApplication* app = ExistingApplication()) app->UnhookMainWindow(this);
-  if (auto* form = dynamic_cast<TForm*>(Owner())) TYxFormSkinHelperObj()->Remove(form);
+  // Not through Owner(): while the form itself is being destroyed it no
+  // longer reads as a form.
+  if (FRegisteredForm) TYxFormSkinHelperObj()->Remove(FRegisteredForm);
   // The controls outlive their entries: they belong to the form.
   for (int i = 0; i < FNCCtrlList->Count(); ++i)
     if (auto* c = static_cast<TYxSkinNCCtrlBase*>(FNCCtrlList->Items(i)); c->ParentObject() == this)

@@ -308,6 +308,8 @@ class TYxSkinForm : public TYxHookWindowProc, public IYxSkinFormBackground, publ
   uint32_t FShadowLastBuild = 0;
   bool FInSizeMove = false;
   bool FMainHooked = false;
+  // The form the skin is registered for.
+  TForm* FRegisteredForm = nullptr;
 };
 
 void RegisterYxSkinFormClasses();

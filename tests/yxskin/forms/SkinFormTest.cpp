@@ -14,6 +14,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/HeadlessForms.h"
 #include "yxskin/foundation/uYxMessages.h"
+#include "yxskin/foundation/uYxSkinHelper.h"
 #include "yxskin/forms/uYxFormBorder.h"
 #include "yxskin/forms/uYxSkinForm.h"
 #include "yxskin/forms/uYxSkinFormShadow.h"
@@ -605,6 +606,16 @@ TEST_F(SkinFormTest, OldTaskbarModelMinimisesTheApplicationAndRestores) {
   EXPECT_TRUE(Skin->FormState() & YxFormRestoring);
   EXPECT_TRUE(IsWindowVisible(H()));
   EXPECT_EQ(Form->AlphaBlendValue(), 255);
+}
+
+TEST_F(SkinFormTest, RegistryEntryGoesWithTheForm) {
+  Make();
+  TForm* f = Form;
+  ASSERT_GE(TYxFormSkinHelperObj()->IndexOf(f), 0);
+  ASSERT_TRUE(TYxFormSkinHelperObj()->Get(f));
+  EXPECT_EQ(TYxFormSkinHelperObj()->Get(f)->YxSkinObj, Skin);
+  delete f;
+  EXPECT_EQ(TYxFormSkinHelperObj()->IndexOf(f), -1);
 }
 
 // --- What it looks like ------------------------------------------------------------
