@@ -181,11 +181,18 @@ void AutoStretchBitmap(TBitmap32* Src, TBitmap32* Dst, bool Reserved, float Extr
   T.Scale(s, s);
   const TFloatRect B = T.GetTransformedBounds();
   const TRect R(TruncBound(B.Left), TruncBound(B.Top), TruncBound(B.Right), TruncBound(B.Bottom));
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  // Only the part that lands on Dst is resampled: the scaled picture of a
+  // narrow source can be many times larger than the destination.
+  const TPoint At((DW - R.Width()) / 2, (DH - R.Height()) / 2);
+  TRect Shown;
+  if (!IntersectRect(Shown, TRect(At.X, At.Y, At.X + R.Width(), At.Y + R.Height()), TRect(0, 0, DW, DH))) return;
+  T.Translate(At.X - Shown.Left, At.Y - Shown.Top);
   TBitmap32 Tmp;
-  Tmp.SetSize(R.Width(), R.Height());
+  Tmp.SetSize(Shown.Width(), Shown.Height());
   if (Tmp.Empty()) return;
   Transform(Tmp, *Src, T);
-  Dst->Draw((DW - Tmp.Width()) / 2, (DH - Tmp.Height()) / 2, Tmp);
+  Dst->Draw(Shown.Left, Shown.Top, Tmp);
 }
 
 void AutoStretchBitmapEx(TBitmap32* Src, TBitmap32* Dst) { AutoStretchBitmap(Src, Dst, false, 0.0f, false); }
