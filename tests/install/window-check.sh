@@ -64,4 +64,21 @@ if [ "$w" != 320 ] || [ "$h" != 200 ]; then
   echo "$info"
   exit 1
 fi
+# The skin's shadow: a window 44 pixels larger on every side, where a
+# compositing manager can show it.
+if [ "$desktop" = "openbox and xcompmgr" ]; then
+  x=$(field 'Absolute upper-left X'); y=$(field 'Absolute upper-left Y')
+  shadow=""
+  for _ in $(seq 50); do
+    shadow=$(xwininfo -root -tree 2>/dev/null | grep -E "408x288\+$((x - 44))\+$((y - 44))" | head -n1)
+    [ -n "$shadow" ] && break
+    sleep 0.1
+  done
+  if [ -z "$shadow" ]; then
+    echo "FAIL: no shadow window 408x288 at $((x - 44)),$((y - 44)) ($desktop)"
+    xwininfo -root -tree 2>&1 | head -40
+    exit 1
+  fi
+  desktop="$desktop, with its shadow"
+fi
 echo "window ok: 'YxSkin consumer' ${w}x${h} at $(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y'), viewable ($desktop)"

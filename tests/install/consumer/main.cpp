@@ -1,6 +1,7 @@
 // A tiny application of the installed library: draw, blend, encode, decode,
-// write text. With "--window MS" it shows a form with a skinned button on
-// real windows (the backend the environment chooses) for MS milliseconds.
+// write text. With "--window MS" it shows a skinned form (our frame, caption
+// buttons, the soft shadow) with a skinned button on real windows (the
+// backend the environment chooses) for MS milliseconds.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/backends/BackendSelect.h"
 #include "yxskin/controls/uYxSkinButton.h"
+#include "yxskin/forms/uYxSkinForm.h"
+#include "yxskin/forms/uYxSkinNCButton.h"
 
 using namespace yx;
 
@@ -25,6 +28,9 @@ static int ShowWindow(int Ms) {
   Application()->CreateForm(form);
   form->SetCaption(u"YxSkin consumer");
   form->SetBounds(50, 60, 320, 200);
+  auto* skin = new TYxSkinForm(form);
+  skin->SetShadowEnabled(true);
+  for (TSystemButtonKind k : {bkClose, bkMaximize, bkMinimize}) (new TYxSkinSystemButton(form))->SetKind(k);
   auto* ok = new TYxSkinButton(form);
   ok->SetBounds(20, 20, 90, 27);
   ok->SetCaption(u"OK");
