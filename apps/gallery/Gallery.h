@@ -40,7 +40,7 @@ struct TPageRegistration {
 };
 
 #define YX_GALLERY_PAGE(Ident, Name, Title, Order, Build) \
-  static ::yx::gallery::TPageRegistration Ident{::yx::gallery::TPage{Name, Title, Order, Build}};
+  static ::yx::gallery::TPageRegistration Ident{::yx::gallery::TPage{Name, Title, Order, Build, {}}};
 
 // The gallery's main form: the page list on the left, the current page on
 // the right. Pages are built the first time they are shown.

@@ -81,6 +81,10 @@ class TWindowBackend {
   // Optional clipboard bridge: the core's clipboard changed (owner set by
   // this process), or the core asks for text another program owns.
   virtual void ClipboardChanged() {}
+  // Whether per-pixel translucent windows are shown blended with what lies
+  // below (a compositing manager runs). Without it a layered window shows
+  // only its shape.
+  virtual bool Compositing() { return true; }
   virtual bool ForeignClipboardText(String&) { return false; }
 };
 
@@ -102,6 +106,9 @@ void FeedKey(int Vk, bool Down, char16_t Ch = 0);
 void FeedText(const String& Text);
 // Something changed outside (a monitor was added): re-read Monitors().
 void FeedDisplayChange();
+// Desktop composition started or stopped: WM_DWMCOMPOSITIONCHANGED to every
+// top-level window.
+void FeedCompositionChange();
 // The desktop's window manager moved the keyboard focus: to top-level Wnd
 // (activated as SetActiveWindow does), or away from every window of this
 // process (Wnd 0: the active window is deactivated and WM_ACTIVATEAPP FALSE

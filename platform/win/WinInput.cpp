@@ -504,6 +504,13 @@ void FeedDisplayChange() {
     if (TWnd* t = Find(h)) Send(t, WM_DISPLAYCHANGE, 32, 0);
 }
 
+void FeedCompositionChange() {
+  std::vector<HWND> tops;
+  for (TWnd* t : Core().Desktop.Children) tops.push_back(t->Handle);
+  for (HWND h : tops)
+    if (TWnd* t = Find(h)) Send(t, WM_DWMCOMPOSITIONCHANGED, 0, 0);
+}
+
 // --- Translation --------------------------------------------------------------------------
 
 namespace {

@@ -132,6 +132,12 @@ int GetSystemMetrics(int Index) {
   }
 }
 
+BOOL DwmIsCompositionEnabled(BOOL* Enabled) {
+  if (!Enabled) return FALSE;
+  *Enabled = WindowBackend().Compositing() ? TRUE : FALSE;
+  return TRUE;
+}
+
 BOOL SystemParametersInfo(UINT Action, UINT Param, void* Data, UINT WinIni) {
   TCore& c = Core();
   TSettings& s = c.Settings;

@@ -433,6 +433,10 @@ int GetSystemMetrics(int Index);
 // SPI_GETHIGHCONTRAST (returns FALSE), SPI_GETNONCLIENTMETRICS... Values are
 // per process; SPIF_SENDCHANGE sends WM_SETTINGCHANGE to the top-level windows.
 BOOL SystemParametersInfo(UINT Action, UINT Param, void* Data, UINT WinIni);
+// Whether translucent windows are composed with what lies below them (on X11:
+// a compositing manager runs). Top-level windows get WM_DWMCOMPOSITIONCHANGED
+// when that changes. Returns FALSE only for a null Enabled.
+BOOL DwmIsCompositionEnabled(BOOL* Enabled);
 HMONITOR MonitorFromWindow(HWND Wnd, DWORD Flags);
 HMONITOR MonitorFromPoint(TPoint Pt, DWORD Flags);
 HMONITOR MonitorFromRect(const TRect* R, DWORD Flags);

@@ -437,6 +437,10 @@ void TYxSkinForm::NewWndProc(TMessage& M) {
       }
       return;
     case CM_SHOWINGCHANGED: CMShowingChanged(M); return;
+    case WM_DWMCOMPOSITIONCHANGED:
+      Default(M);
+      UpdateFormShadow(true);
+      return;
     default: Default(M); return;
   }
 }
@@ -882,7 +886,10 @@ void TYxSkinForm::BuildShadowMask(TBitmap32& Mask, int W, int H) {
 
 void TYxSkinForm::UpdateFormShadow(bool AFinal) {
   if (Designing()) return;
-  if (!FShadowEnabled) {
+  // Without composition a translucent shadow would show as a dark block.
+  BOOL composed = TRUE;
+  DwmIsCompositionEnabled(&composed);
+  if (!FShadowEnabled || !composed) {
     if (FShadow) FShadow->Hide();
     return;
   }

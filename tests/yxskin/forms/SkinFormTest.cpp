@@ -412,6 +412,27 @@ TEST_F(SkinFormTest, ShadowFollowsTheForm) {
   EXPECT_FALSE(IsWindowVisible(sh));
 }
 
+TEST_F(SkinFormTest, ShadowOnlyWhileTheDesktopComposes) {
+  Make();
+  Skin->SetShadowEnabled(true);
+  Settle();
+  HWND sh = Skin->Shadow()->Handle();
+  ASSERT_TRUE(IsWindowVisible(sh));
+  Headless().SetCompositing(false);
+  Settle();
+  EXPECT_FALSE(IsWindowVisible(sh));
+  // Moving the form meanwhile does not bring it back.
+  SetWindowPos(H(), 0, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  EXPECT_FALSE(IsWindowVisible(sh));
+  Headless().SetCompositing(true);
+  Settle();
+  EXPECT_TRUE(IsWindowVisible(sh));
+  TRect r;
+  GetWindowRect(sh, &r);
+  EXPECT_EQ(r.TopLeft(), TPoint(200 - 44, 200 - 44));
+}
+
 TEST_F(SkinFormTest, ShadowRebuildsAreThrottledDuringRapidResizes) {
   Make();
   Skin->SetShadowEnabled(true);

@@ -28,8 +28,15 @@ void THeadlessDesktop::Reset() {
   if (&WindowBackend() == this) wincore::RefreshMonitors();
 }
 
+void THeadlessDesktop::SetCompositing(bool On) {
+  if (On == FCompositing) return;
+  FCompositing = On;
+  if (&WindowBackend() == this) FeedCompositionChange();
+}
+
 void THeadlessDesktop::Defaults() {
   FMonitors = {DefaultMonitor()};
+  FCompositing = true;
   FNow = kStartTime;
   FBatch = 0;
   FQuit = false;

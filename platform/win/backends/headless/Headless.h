@@ -33,6 +33,9 @@ class THeadlessDesktop : public TWindowBackend {
   void CursorChanged(uintptr_t Cursor) override { FCursor = Cursor; }
   void CaptureChanged(HWND Wnd) override { FGrab = Wnd; }
   void DragOutlineChanged(const TRect& R) override;
+  bool Compositing() override { return FCompositing; }
+  // Composition on by default; switching it tells every top-level window.
+  void SetCompositing(bool On);
 
   // --- Configuration -------------------------------------------------------
   // Resets monitors, clock and counters to the defaults (the window system
@@ -102,6 +105,7 @@ class THeadlessDesktop : public TWindowBackend {
   HWND FGrab = 0;
   std::vector<TRect> FOutlines;
   int FStarveTimeout = 0;
+  bool FCompositing = true;
   std::mutex FMx;
   std::condition_variable FCv;
   bool FWoken = false;

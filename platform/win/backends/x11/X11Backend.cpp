@@ -155,6 +155,7 @@ class TX11Backend : public TWindowBackend {
   bool Wait(uint64_t DeadlineMs) override;
   void Wake() override;
   void ClipboardChanged() override;
+  bool Compositing() override { return FCompositor; }
   bool ForeignClipboardText(String& Out) override;
 
   bool Dead() const { return FDead; }
@@ -500,6 +501,7 @@ void TX11Backend::UpdateCompositor() {
   for (auto& w : FWins)
     if (w.second->Layered)
       if (wincore::TWnd* t = wincore::Find(w.first)) Mirror(wincore::TopInfo(t));
+  FeedCompositionChange();
 }
 
 bool TX11Backend::ReadProperty(Window W, Atom Prop, Atom& Type, std::string& Data) {
