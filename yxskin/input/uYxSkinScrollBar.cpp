@@ -230,6 +230,15 @@ void TYxSkinScrollBar::Loaded() {
 }
 
 void TYxSkinScrollBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // A bar with a window has the skin's thickness (see WMSize). Applied here
+  // already, because a size set again from inside the WM_SIZE of a SetBounds
+  // would be overwritten by that SetBounds when it returns.
+  if (HandleAllocated() && !FRealigning) {
+    if (Horizontal())
+      AHeight = GetRealSize();
+    else
+      AWidth = GetRealSize();
+  }
   inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
   Invalidate();
 }
@@ -616,10 +625,13 @@ void TYxSkinScrollBar::WMTimer(TMessage& M) {
   const UINT_PTR id = UINT_PTR(M.WParam);
   if (id == YX_SB_REALIGN_TIMER) {
     if (HandleAllocated()) KillTimer(GetHandleNoCreate(), YX_SB_REALIGN_TIMER);
-    // A size change makes the parent lay out its aligned children again.
+    // A size change makes the parent lay out its aligned children again;
+    // the thickness rule must not undo the dip.
     const int h = Height();
+    FRealigning = true;
     SetHeight(h - 1);
     SetHeight(h);
+    FRealigning = false;
     return;
   }
   if (id != YX_SB_REPEAT_TIMER) return;
@@ -685,6 +697,7 @@ void TYxSkinScrollBar::WMKillFocus(TMessage& M) {
 
 void TYxSkinScrollBar::WMSize(TMessage& M) {
   inherited::Dispatch(M);
+  if (FRealigning) return;
   // The skin decides the thickness.
   if (Horizontal())
     SetHeight(GetRealSize());

@@ -265,6 +265,8 @@ class TYxSkinScrollBar : public TYxSkinCustomControl {
   int FSmallChange = 1;
   int FLargeChange = 1;
   TWinControl* FBindingWinControl = nullptr;
+  // Set while the realign timer changes the height on purpose.
+  bool FRealigning = false;
 };
 
 // Makes the scroll bar known to the form-file reader.
