@@ -821,6 +821,41 @@ TEST_F(ScrollBar, AClickGivesAFocusableBarTheFocusAndStillActs) {
   EXPECT_EQ(b->Position(), 20);
 }
 
+TEST_F(ScrollBar, APressIsIgnoredWhenTheFocusDoesNotStayOnTheBar) {
+  // A bar that hands the focus on as soon as it gets it.
+  class TRestless : public TProbe {
+   public:
+    explicit TRestless(TComponent* O) : TProbe(O) {}
+    TWinControl* Next = nullptr;
+    void Dispatch(TMessage& M) override {
+      TProbe::Dispatch(M);
+      if (M.Msg == WM_SETFOCUS && Next) Next->SetFocus();
+    }
+  };
+  TBackdrop* back = Backdrop(kBackColor);
+  auto* b = Add<TRestless>(back, TRect(20, 20, 220, 30));
+  auto* other = Add<TProbe>(back, TRect(20, 100, 220, 110));
+  other->SetCanFocused(true);
+  b->SetCanFocused(true);
+  b->SetLargeChange(10);
+  b->Next = other;
+  int downs = 0;
+  b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+  GetParentForm(back)->Show();
+  Headless().ProcessPending();
+  Headless().Click(At(b, 150, 5).X, At(b, 150, 5).Y);
+  EXPECT_TRUE(other->Focused());
+  EXPECT_EQ(downs, 0);
+  EXPECT_EQ(b->Position(), 0);
+  EXPECT_FALSE(b->LeftButtonHeld());
+  // Once it keeps the focus, presses act again.
+  b->Next = nullptr;
+  Headless().Click(At(b, 150, 5).X, At(b, 150, 5).Y);
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(b->Position(), 10);
+}
+
 TEST_F(ScrollBar, CommandNotificationsAreDroppedOnlyWhileAClickMovesTheFocus) {
   // A bar whose focus change sends it a command notification.
   class TNoisy : public TProbe {
