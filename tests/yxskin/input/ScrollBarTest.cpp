@@ -1219,7 +1219,8 @@ TEST_F(ScrollBar, ArrowsAndTrackShowTheirPicturesUnstretched) {
     const char16_t* Id;
     int X;
   };
-  for (const Arrow& a : {Arrow{u"YxSkinScrollbar_arrowleft_normal", 0}, Arrow{u"YxSkinScrollbar_arrowright_normal", 191}}) {
+  const Arrow arrows[] = {{u"YxSkinScrollbar_arrowleft_normal", 0}, {u"YxSkinScrollbar_arrowright_normal", 191}};
+  for (const Arrow& a : arrows) {
     TBitmap32 want(9, 10);
     want.Clear(kBack32);
     Pic(a.Id)->DrawTo(want, 0, 0);
