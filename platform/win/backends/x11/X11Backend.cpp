@@ -213,6 +213,9 @@ class TX11Backend : public TWindowBackend {
   void HandleIncrProgress(const XPropertyEvent& E);
   void ReleasePressedKeys();
   void Sync();
+  void RestackUnderWm();
+  Window RootLevel(Window W);
+  void HandleRootChildEvent(const XEvent& E);
   void SyncCaret();
   void SyncFocus();
   bool LostWait();
@@ -256,6 +259,11 @@ class TX11Backend : public TWindowBackend {
   bool FDead = false, FQuitSent = false;
   bool FActivity = false;
   bool FCompositor = false, FWmRunning = false;
+  // The core's stacking of the visible top-level windows (topmost first),
+  // and whether the pop-ups that bypass the window manager need placing
+  // again among its frames.
+  std::vector<HWND> FOrder;
+  bool FRestackPending = false;
   XIM FIm = nullptr;
   std::unordered_map<HWND, std::unique_ptr<TXWin>> FWins;
   std::unordered_map<Window, TXWin*> FByX;
@@ -390,7 +398,9 @@ void TX11Backend::InternAtoms() {
 // monitors; XFixes of new owners of the clipboard and the compositor
 // selection.
 void TX11Backend::WatchRootAndClipboard() {
-  XSelectInput(FDpy, FRoot, PropertyChangeMask);
+  // Substructure: the window manager restacking its frames, which the
+  // pop-ups that bypass it (shadows, borders) must follow.
+  XSelectInput(FDpy, FRoot, PropertyChangeMask | SubstructureNotifyMask);
   if (FHaveRandr) XRRSelectInput(FDpy, FRoot, RRScreenChangeNotifyMask);
   FClipWin = XCreateSimpleWindow(FDpy, FRoot, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(FDpy, FClipWin, PropertyChangeMask);
@@ -834,11 +844,68 @@ void TX11Backend::ApplyIcon(TXWin& X) {
 
 void TX11Backend::ZOrderChanged(const std::vector<HWND>& Order) {
   if (FDead) return;
+  FOrder = Order;
+  if (FWmRunning) {
+    RestackUnderWm();
+    return;
+  }
   std::vector<Window> stack;
   for (HWND h : Order)
     if (TXWin* x = Find(h); x && x->Win && x->WantMapped) stack.push_back(x->Win);
   if (stack.size() > 1) XRestackWindows(FDpy, stack.data(), int(stack.size()));
   else if (stack.size() == 1) XRaiseWindow(FDpy, stack[0]);
+}
+
+// The child of the root that holds W: W itself, or the frame a window
+// manager put it in.
+Window TX11Backend::RootLevel(Window W) {
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(FDpy, W, &root, &parent, &kids, &n)) return 0;
+    if (kids) XFree(kids);
+    if (parent == root || parent == 0) return W;
+    W = parent;
+  }
+  return 0;
+}
+
+// Under a window manager the windows it manages are stacked by it (it
+// raises the one we activate); the pop-ups that bypass it are ours to
+// place: each goes directly below the nearest window above it in the
+// core's order (a shadow below its form's frame), or to the top.
+void TX11Backend::RestackUnderWm() {
+  FRestackPending = false;
+  Window above = 0;
+  for (HWND h : FOrder) {
+    TXWin* x = Find(h);
+    if (!x || !x->Win || !x->WantMapped) continue;
+    if (x->Override) {
+      if (above) {
+        XWindowChanges c{};
+        c.sibling = above;
+        c.stack_mode = Below;
+        XConfigureWindow(FDpy, x->Win, CWSibling | CWStackMode, &c);
+      } else {
+        XRaiseWindow(FDpy, x->Win);
+      }
+      above = x->Win;
+    } else if (x->Mapped) {
+      Window r = RootLevel(x->Win);
+      if (r) above = r;
+    }
+  }
+}
+
+// Events of the root's children: the window manager mapping or restacking
+// a frame moves the pop-ups that belong with it.
+void TX11Backend::HandleRootChildEvent(const XEvent& E) {
+  if (!FWmRunning) return;
+  Window w = E.type == ConfigureNotify ? E.xconfigure.window : E.type == MapNotify ? E.xmap.window : 0;
+  if (!w) return;
+  // Our own pop-ups moving are our doing.
+  if (TXWin* x = FindX(w); x && x->Override) return;
+  FRestackPending = true;
 }
 
 // --- Pixels --------------------------------------------------------------------------------
@@ -1244,6 +1311,10 @@ bool TX11Backend::ProcessEvents() {
 }
 
 void TX11Backend::Handle(XEvent& E) {
+  if (E.xany.window == FRoot && (E.type == ConfigureNotify || E.type == MapNotify)) {
+    HandleRootChildEvent(E);
+    return;
+  }
   TXWin* x = FindX(E.xany.window);
   switch (E.type) {
     case Expose: HandleExpose(E.xexpose, x); break;
@@ -1512,6 +1583,7 @@ void TX11Backend::ReleasePressedKeys() {
 void TX11Backend::Sync() {
   for (auto& w : FWins)
     if (w.second->Win) UpdateTitle(*w.second);
+  if (FRestackPending) RestackUnderWm();
   SyncFocus();
   SyncCaret();
   // INCR transfers whose requestor went quiet.
