@@ -483,6 +483,46 @@ TEST_F(X11Desktop, AShadowFollowsItsFormAndStaysDirectlyBelowIt) {
   EXPECT_TRUE(PumpUntil([&] { return directlyBelow() && above(sw, ow); }));
 }
 
+// A window minimised before it was ever shown is an icon the window
+// manager can restore from: a form shown minimised, and a zero-size window
+// standing for the application on the taskbar (which restores by showing
+// its form and itself withdrawing from the taskbar).
+TEST_F(X11Desktop, AWindowMinimisedBeforeItWasShownIsAnIcon) {
+  HWND form = MakeForm(200, 200, 300, 200);
+  ShowWindow(form, SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(IsIconic(form));
+  Window fw = X11WindowOf(form);
+  ASSERT_NE(fw, 0ul);
+  EXPECT_TRUE(PumpUntil([&] { return WmState(fw) == IconicState; })) << WmState(fw);
+  // Restored by the application: shown where it belongs.
+  ShowWindow(form, SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return WmState(fw) == NormalState; }));
+  EXPECT_TRUE(At(form, TRect(200, 200, 500, 400)));
+  ShowWindow(form, SW_HIDE);
+
+  HWND app = Make(WS_POPUP | WS_CAPTION, 0, 0, 0, 0);
+  ShowWindow(app, SW_MINIMIZE);
+  Window aw = X11WindowOf(app);
+  ASSERT_NE(aw, 0ul);
+  EXPECT_TRUE(PumpUntil([&] { return WmState(aw) == IconicState; })) << WmState(aw);
+  // Restored from the taskbar.
+  MsgLog().clear();
+  SendToRoot(aw, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(app); }));
+  auto cmds = Find(app, WM_SYSCOMMAND);
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds[0].W & 0xFFF0, WPARAM(SC_RESTORE));
+  // Nothing to show: it leaves the taskbar.
+  EXPECT_TRUE(PumpUntil([&] {
+    XWindowAttributes a{};
+    XGetWindowAttributes(Peer(), aw, &a);
+    return a.map_state == IsUnmapped && WmState(aw) != IconicState;
+  })) << WmState(aw);
+  // And minimised again, an icon again.
+  ShowWindow(app, SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil([&] { return WmState(aw) == IconicState; })) << WmState(aw);
+}
+
 // A layered window whose pixels are half-transparent red, over an opaque
 // green window.
 HWND HalfRedOverGreen(X11Test& T) {

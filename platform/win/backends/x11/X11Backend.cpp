@@ -84,6 +84,10 @@ struct TXWin {
   bool WantMapped = false;  // asked X to map it
   bool Mapped = false;      // X says it is mapped
   bool Iconified = false;   // minimised through the window manager
+  // Minimised before it was ever shown (a form shown minimised, the
+  // application window that stands for the application on the taskbar):
+  // mapped as an icon only.
+  bool IconOnly = false;
   TRect XRect;              // what X has, or was last asked for (screen)
   unsigned long ConfigureSerial = 0;
   HWND Owner = 0;
@@ -184,6 +188,7 @@ class TX11Backend : public TWindowBackend {
   void CreateXWindow(TXWin& X, const TTopLevelInfo& I);
   void DestroyXWindow(TXWin& X);
   void SetNetState(TXWin& X, Atom State, bool On);
+  void SetInitialState(TXWin& X, int State);
   void UpdateTitle(TXWin& X);
   void ApplyIcon(TXWin& X);
   // Pixels.
@@ -665,10 +670,24 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
   UpdateTitle(x);
 
   bool want = (style & WS_VISIBLE) && !minimized && !I.Bounds.IsEmpty();
+  bool iconOnly = !want && !x.WantMapped && minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override;
   if (want && !x.WantMapped) {
     if (!x.Composed) ComposeAll(x);
-    x.Iconified = false;
+    if (x.IconOnly) SetInitialState(x, NormalState);
+    x.Iconified = x.IconOnly = false;
     XMapWindow(FDpy, x.Win);
+  } else if (iconOnly && !x.IconOnly) {
+    // The window manager shows it as an icon (on its taskbar) from which it
+    // can be restored.
+    SetInitialState(x, IconicState);
+    x.IconOnly = x.Iconified = true;
+    XMapWindow(FDpy, x.Win);
+  } else if (!want && !iconOnly && x.IconOnly) {
+    // Restored, but with nothing to show (the application window): the
+    // icon goes.
+    x.IconOnly = x.Iconified = false;
+    XWithdrawWindow(FDpy, x.Win, FScreen);
+    SetInitialState(x, NormalState);
   } else if (!want && x.WantMapped) {
     if (minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override) {
       x.Iconified = true;
@@ -710,7 +729,7 @@ void TX11Backend::CreateXWindow(TXWin& X, const TTopLevelInfo& I) {
   X.ConfigureSerial = NextRequest(FDpy);
   FByX[X.Win] = &X;
   X.Gc = XCreateGC(FDpy, X.Win, 0, nullptr);
-  X.Mapped = X.WantMapped = X.Iconified = false;
+  X.Mapped = X.WantMapped = X.Iconified = X.IconOnly = false;
   X.Composed = false;
   X.StateAbove = X.StateSkip = false;
   X.TitleSet = false;
@@ -776,7 +795,7 @@ void TX11Backend::DestroyXWindow(TXWin& X) {
   FByX.erase(X.Win);
   XDestroyWindow(FDpy, X.Win);
   X.Win = 0;
-  X.Mapped = X.WantMapped = false;
+  X.Mapped = X.WantMapped = X.IconOnly = false;
   X.Composed = false;
 }
 
@@ -815,6 +834,16 @@ void TX11Backend::SetNetState(TXWin& X, Atom State, bool On) {
   if (On) states.push_back(State);
   XChangeProperty(FDpy, X.Win, FAtoms.NetState, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
+}
+
+void TX11Backend::SetInitialState(TXWin& X, int State) {
+  XWMHints* hints = XGetWMHints(FDpy, X.Win);
+  if (!hints) hints = XAllocWMHints();
+  if (!hints) return;
+  hints->flags |= StateHint;
+  hints->initial_state = State;
+  XSetWMHints(FDpy, X.Win, hints);
+  XFree(hints);
 }
 
 void TX11Backend::UpdateTitle(TXWin& X) {
