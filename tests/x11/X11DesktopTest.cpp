@@ -241,7 +241,8 @@ class X11Desktop : public X11Test {
   // inside the window system from the press to the release, so the hand on
   // the mouse is another thread (and connection); this one pumps until the
   // loop ended.
-  void Drag(TPoint From, TPoint To, int Steps = 4) {
+  // StepUs: the pause between steps (0: as fast as the hand can go).
+  void Drag(TPoint From, TPoint To, int Steps = 4, int StepUs = 20000) {
     MoveTo(From.X, From.Y);
     Pump(30);
     size_t loops = Find(0, WM_EXITSIZEMOVE).size();
@@ -252,7 +253,7 @@ class X11Desktop : public X11Test {
       XTestFakeButtonEvent(d, 1, True, CurrentTime);
       XSync(d, False);
       for (int i = 1; i <= Steps; ++i) {
-        usleep(20000);
+        usleep(useconds_t(StepUs));
         XTestFakeMotionEvent(d, -1, From.X + (To.X - From.X) * i / Steps, From.Y + (To.Y - From.Y) * i / Steps,
                              CurrentTime);
         XSync(d, False);
@@ -315,15 +316,23 @@ TEST_F(X11Desktop, AFormWithItsOwnFrameIsUndecoratedAndMovedAndSizedByOurLoops) 
   std::vector<long> extents = Longs(w, "_NET_FRAME_EXTENTS");
   EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0}));
 
-  // The title dragged: our move loop moves it, the window manager follows.
+  // The title dragged (quickly: our requests overtake the window manager's
+  // answers): our move loop moves it, the window manager follows.
   MsgLog().clear();
-  Drag(TPoint(200, 110), TPoint(260, 150));
+  Drag(TPoint(200, 110), TPoint(260, 150), 12, 0);
   EXPECT_TRUE(At(h, TRect(160, 140, 560, 440))) << "at " << CoreRect(h).Left << "," << CoreRect(h).Top;
   EXPECT_EQ(Find(h, WM_ENTERSIZEMOVE).size(), 1u);
   EXPECT_EQ(Find(h, WM_EXITSIZEMOVE).size(), 1u);
   auto cmds = Find(h, WM_SYSCOMMAND);
   ASSERT_FALSE(cmds.empty());
   EXPECT_EQ(cmds[0].W, WPARAM(SC_MOVE | HTCAPTION));
+  // The window manager's answers to our moves do not drag it back to where
+  // it was a step before.
+  int lastX = 0;
+  for (auto& m : Find(h, WM_MOVE)) {
+    EXPECT_GE(GET_X_LPARAM(m.L), lastX);
+    lastX = GET_X_LPARAM(m.L);
+  }
 
   // The right sizing band, then the bottom-left corner.
   MsgLog().clear();

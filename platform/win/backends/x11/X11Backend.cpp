@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,14 @@ struct TXWin {
   bool IconOnly = false;
   TRect XRect;              // what X has, or was last asked for (screen)
   unsigned long ConfigureSerial = 0;
+  // Geometry asked of X not yet reported back, oldest first, with when it
+  // was asked: a window manager answers each request in turn, and an
+  // answer to an older one must not move the window back.
+  struct TAsked {
+    TRect R;
+    uint64_t Time;
+  };
+  std::deque<TAsked> Asked;
   HWND Owner = 0;
   bool StateAbove = false, StateSkip = false;
   bool Layered = false, ClickThrough = false;
@@ -647,6 +656,8 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
     TRect b = I.Bounds;
     if (b != x.XRect) {
       x.ConfigureSerial = NextRequest(FDpy);
+      x.Asked.push_back({b, Now()});
+      if (x.Asked.size() > 64) x.Asked.pop_front();
       XMoveResizeWindow(FDpy, x.Win, b.Left, b.Top, unsigned(b.Width()), unsigned(b.Height()));
       x.XRect = b;
     }
@@ -1537,6 +1548,20 @@ void TX11Backend::HandleConfigure(const XConfigureEvent& E, TXWin& X) {
     if (!XTranslateCoordinates(FDpy, X.Win, FRoot, 0, 0, &rx, &ry, &child)) return;
   }
   TRect nr(rx, ry, rx + E.width, ry + E.height);
+  // A window manager answers our requests one by one, possibly after we
+  // asked again: an answer that is what we asked for is ours (it and the
+  // requests before it are done); an unanswered request older than a
+  // second is not waited for any more.
+  uint64_t now = Now();
+  while (!X.Asked.empty() && now - X.Asked.front().Time > 1000) X.Asked.pop_front();
+  for (size_t i = 0; i < X.Asked.size(); ++i)
+    if (X.Asked[i].R == nr) {
+      X.Asked.erase(X.Asked.begin(), X.Asked.begin() + ptrdiff_t(i) + 1);
+      return;
+    }
+  // Something else: the window manager's own placement (of the oldest
+  // request, or of its own accord).
+  if (!X.Asked.empty()) X.Asked.pop_front();
   if (nr == X.XRect) return;
   X.XRect = nr;
   wincore::TWnd* w = wincore::Find(X.Handle);
