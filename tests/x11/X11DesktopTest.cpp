@@ -104,6 +104,17 @@ LRESULT SkinnedProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
   }
 }
 
+// A shadow that hands a press on it to its form: the form's size loop
+// takes over from its left edge with the button still down.
+LRESULT ShadowProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+  if (Msg == WM_LBUTTONDOWN) {
+    ReleaseCapture();
+    PostMessage(GetWindow(Wnd, GW_OWNER), WM_SYSCOMMAND, SC_SIZE + WMSZ_LEFT, 0);
+    return 0;
+  }
+  return DefWindowProc(Wnd, Msg, W, L);
+}
+
 // The window of X's root that holds W (W itself, or the frame a window
 // manager put it in).
 Window RootLevel(Display* D, Window W) {
@@ -174,6 +185,25 @@ class X11Desktop : public X11Test {
       if (p) XFree(p);
       if (!up) usleep(25000);
     }
+    // It manages windows once a window mapped now comes back viewable in a
+    // frame of its. (A map asked for while it is still starting may get
+    // lost: ask again now and then.)
+    if (up) {
+      up = false;
+      Window probe = XCreateSimpleWindow(gOwnPeer, DefaultRootWindow(gOwnPeer), 0, 0, 10, 10, 0, 0, 0);
+      for (int i = 0; i < 400 && !up; ++i) {
+        if (i % 10 == 0) {
+          XMapWindow(gOwnPeer, probe);
+          XSync(gOwnPeer, False);
+        }
+        XWindowAttributes a{};
+        up = XGetWindowAttributes(gOwnPeer, probe, &a) && a.map_state == IsViewable &&
+             RootLevel(gOwnPeer, probe) != probe;
+        if (!up) usleep(25000);
+      }
+      XDestroyWindow(gOwnPeer, probe);
+      XSync(gOwnPeer, False);
+    }
     if (!up) {
       gSkip = "openbox did not take over the display";
       return;
@@ -190,6 +220,10 @@ class X11Desktop : public X11Test {
     wc.hbrBackground = CreateSolidBrush(0xE0E0E0);
     wc.lpszClassName = u"YxX11Skinned";
     wc.hCursor = LoadCursor(0, IDC_ARROW);
+    RegisterClass(&wc);
+    wc.lpfnWndProc = ShadowProc;
+    wc.hbrBackground = CreateSolidBrush(0x202020);
+    wc.lpszClassName = u"YxX11Shadow";
     RegisterClass(&wc);
   }
 
@@ -490,6 +524,27 @@ TEST_F(X11Desktop, AShadowFollowsItsFormAndStaysDirectlyBelowIt) {
   Click(300, 135);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == h && above(fw, ow); }));
   EXPECT_TRUE(PumpUntil([&] { return directlyBelow() && above(sw, ow); }));
+}
+
+// A press on the shadow posts the form a size command: the form's loop
+// takes the pointer over (from the shadow's grab) and sizes its left edge.
+TEST_F(X11Desktop, APressOnTheShadowSizesTheForm) {
+  HWND h = MakeForm(200, 200, 300, 200);
+  HWND s = CreateWindowEx(kShadowEx, u"YxX11Shadow", u"", WS_POPUP, 190, 190, 320, 220, h, 0, 0, nullptr);
+  SetLayeredWindowAttributes(s, 0, 255, LWA_ALPHA);
+  Shadows()[h] = s;
+  ShowWindow(h, SW_SHOW);
+  SetWindowPos(s, h, 190, 190, 320, 220, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(WaitShown(h));
+  ASSERT_TRUE(WaitShown(s));
+  MsgLog().clear();
+  Drag(TPoint(195, 300), TPoint(155, 310));
+  EXPECT_TRUE(At(h, TRect(160, 200, 500, 400)));
+  EXPECT_TRUE(At(s, TRect(150, 190, 510, 410)));
+  auto cmds = Find(h, WM_SYSCOMMAND);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].W, WPARAM(SC_SIZE + WMSZ_LEFT));
+  EXPECT_EQ(GetCapture(), HWND(0));
 }
 
 // A window minimised before it was ever shown is an icon the window
