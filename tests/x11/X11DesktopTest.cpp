@@ -547,6 +547,43 @@ TEST_F(X11Desktop, APressOnTheShadowSizesTheForm) {
   EXPECT_EQ(GetCapture(), HWND(0));
 }
 
+// A form masks itself with alpha 0 while it shows or minimises and then
+// unmasks: under a compositing manager its X window changes visual twice;
+// it stays where it is, shown and active, and is drawn again.
+TEST_F(X11Desktop, AFormMaskedWithAlphaStaysPutUnderACompositor) {
+  if (!HaveProgram("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  ASSERT_TRUE(StartCompositor());
+  ASSERT_TRUE(PumpUntil([] { return X11CompositorRunning(); }, 10000));
+  HWND h = MakeForm(200, 150, 300, 200);
+  ShowWindow(h, SW_SHOW);
+  ASSERT_TRUE(WaitShown(h));
+  ASSERT_TRUE(At(h, TRect(200, 150, 500, 350)));
+  auto depth = [&] {
+    XWindowAttributes a{};
+    return X11WindowOf(h) && XGetWindowAttributes(Peer(), X11WindowOf(h), &a) ? a.depth : 0;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SetWindowLongPtr(h, GWL_EXSTYLE, GetWindowLongPtr(h, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(h, 0, 0, LWA_ALPHA);
+    EXPECT_TRUE(PumpUntil([&] { return depth() == 32; }));
+    EXPECT_TRUE(WaitShown(h));
+    SetLayeredWindowAttributes(h, 0, 255, LWA_ALPHA);
+    SetWindowLongPtr(h, GWL_EXSTYLE, GetWindowLongPtr(h, GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    EXPECT_TRUE(PumpUntil([&] { return depth() == 24; }));
+    EXPECT_TRUE(WaitShown(h));
+    EXPECT_TRUE(At(h, TRect(200, 150, 500, 350)));
+    EXPECT_EQ(GetActiveWindow(), h);
+    EXPECT_FALSE(IsIconic(h));
+    TBitmap32 shown, expected;
+    ReadBack(h, shown);
+    Composed(h, expected);
+    ASSERT_EQ(shown.Width(), 300);
+    EXPECT_EQ(shown.Pixel(150, 100) & 0xFFFFFF, expected.Pixel(150, 100) & 0xFFFFFF);
+    EXPECT_EQ(shown.Pixel(20, 5) & 0xFFFFFF, expected.Pixel(20, 5) & 0xFFFFFF);
+  }
+}
+
 // A window minimised before it was ever shown is an icon the window
 // manager can restore from: a form shown minimised, and a zero-size window
 // standing for the application on the taskbar (which restores by showing
