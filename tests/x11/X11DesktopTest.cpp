@@ -624,6 +624,37 @@ TEST_F(X11Desktop, AWindowMinimisedBeforeItWasShownIsAnIcon) {
   EXPECT_TRUE(PumpUntil([&] { return WmState(aw) == IconicState; })) << WmState(aw);
 }
 
+// Raising a form without activating it: the window manager is asked to
+// restack it, and its shadow comes along.
+TEST_F(X11Desktop, RaisingAFormWithoutActivationRestacksItUnderTheWindowManager) {
+  HWND a = MakeForm(100, 100, 300, 200);
+  HWND s = CreateWindowEx(kShadowEx, u"YxX11Shadow", u"", WS_POPUP, 90, 90, 320, 220, a, 0, 0, nullptr);
+  SetLayeredWindowAttributes(s, 0, 255, LWA_ALPHA);
+  Shadows()[a] = s;
+  ShowWindow(a, SW_SHOW);
+  SetWindowPos(s, a, 90, 90, 320, 220, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  HWND b = MakeForm(250, 200, 300, 200);
+  ShowWindow(b, SW_SHOW);
+  for (HWND h : {a, s, b}) ASSERT_TRUE(WaitShown(h));
+  ASSERT_EQ(GetActiveWindow(), b);
+  auto levels = [&] {
+    std::vector<Window> st = Stacking(Peer());
+    auto at = [&](HWND h) { return std::find(st.begin(), st.end(), RootLevel(Peer(), X11WindowOf(h))) - st.begin(); };
+    return std::vector<long>{long(at(a)), long(at(s)), long(at(b))};
+  };
+  // b on top, then a with its shadow right below it.
+  EXPECT_TRUE(PumpUntil([&] {
+    auto l = levels();
+    return l[2] > l[0] && l[1] == l[0] - 1;
+  }));
+  SetWindowPos(a, HWND(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_TRUE(PumpUntil([&] {
+    auto l = levels();
+    return l[0] > l[2] && l[1] == l[0] - 1;
+  })) << ::testing::PrintToString(levels());
+}
+
 // A layered window whose pixels are half-transparent red, over an opaque
 // green window.
 HWND HalfRedOverGreen(X11Test& T) {

@@ -304,7 +304,7 @@ class TX11Backend : public TWindowBackend {
     Atom WmProtocols, WmDelete, NetPing, WmState, MotifHints;
     Atom NetState, NetStateAbove, NetStateSkipTaskbar, NetStateSkipPager;
     Atom NetName, NetIcon, NetPid, NetType, NetTypeNormal, NetTypeDialog, NetTypePopupMenu;
-    Atom NetWorkarea, NetCurrentDesktop, NetSupportingWmCheck, NetActiveWindow, NetCm;
+    Atom NetWorkarea, NetCurrentDesktop, NetSupportingWmCheck, NetActiveWindow, NetCm, NetRestackWindow;
   } FAtoms{};
 };
 
@@ -405,6 +405,7 @@ void TX11Backend::InternAtoms() {
   a.NetCurrentDesktop = A("_NET_CURRENT_DESKTOP");
   a.NetSupportingWmCheck = A("_NET_SUPPORTING_WM_CHECK");
   a.NetActiveWindow = A("_NET_ACTIVE_WINDOW");
+  a.NetRestackWindow = A("_NET_RESTACK_WINDOW");
   a.NetCm = A(("_NET_WM_CM_S" + std::to_string(FScreen)).c_str());
 }
 
@@ -910,13 +911,25 @@ Window TX11Backend::RootLevel(Window W) {
   return 0;
 }
 
-// Under a window manager the windows it manages are stacked by it (it
-// raises the one we activate); the pop-ups that bypass it are ours to
-// place: each goes directly below the nearest window above it in the
-// core's order (a shadow below its form's frame), or to the top.
+// Under a window manager the windows it manages are stacked by it: those
+// out of the core's order are asked to go below the one above them
+// (_NET_RESTACK_WINDOW); the pop-ups that bypass it are ours to place: each
+// goes directly below the nearest window above it in the core's order (a
+// shadow below its form's frame), or to the top.
 void TX11Backend::RestackUnderWm() {
   FRestackPending = false;
+  // Where the root's children are now, bottom first.
+  std::unordered_map<Window, size_t> level;
+  {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(FDpy, FRoot, &root, &parent, &kids, &n))
+      for (unsigned i = 0; i < n; ++i) level[kids[i]] = i;
+    if (kids) XFree(kids);
+  }
   Window above = 0;
+  TXWin* aboveManaged = nullptr;
+  Window aboveManagedFrame = 0;
   for (HWND h : FOrder) {
     TXWin* x = Find(h);
     if (!x || !x->Win || !x->WantMapped) continue;
@@ -932,7 +945,21 @@ void TX11Backend::RestackUnderWm() {
       above = x->Win;
     } else if (x->Mapped) {
       Window r = RootLevel(x->Win);
-      if (r) above = r;
+      if (!r) continue;
+      if (aboveManaged && level.count(r) && level.count(aboveManagedFrame) && level[r] > level[aboveManagedFrame]) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = x->Win;
+        e.xclient.message_type = FAtoms.NetRestackWindow;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;  // as a pager does: the stacking is asked for on purpose
+        e.xclient.data.l[1] = long(aboveManaged->Win);
+        e.xclient.data.l[2] = Below;
+        XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      }
+      aboveManaged = x;
+      aboveManagedFrame = r;
+      above = r;
     }
   }
 }
