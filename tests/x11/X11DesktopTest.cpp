@@ -41,6 +41,7 @@ LRESULT SkinnedProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
     case WM_ENTERSIZEMOVE:
     case WM_EXITSIZEMOVE:
     case WM_SIZE:
+    case WM_ACTIVATE:
     case WM_MOVE: MsgLog().push_back({Wnd, Msg, W, L}); break;
     default: break;
   }
@@ -516,14 +517,30 @@ TEST_F(X11Desktop, AShadowFollowsItsFormAndStaysDirectlyBelowIt) {
   EXPECT_TRUE(At(s, TRect(130, 120, 450, 340)));
   EXPECT_TRUE(PumpUntil(directlyBelow));
 
-  // The other form activated and raised, then this one again: the shadow
-  // goes with its form each time.
+  // The other form activated and raised, then this one again right away
+  // (the window manager raises what is clicked; nothing of ours may undo
+  // that late): the shadow goes with its form each time.
+  MsgLog().clear();
   Click(700, 310);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == other && above(ow, fw) && above(ow, sw); }));
   EXPECT_TRUE(PumpUntil(directlyBelow));
   Click(300, 135);
-  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == h && above(fw, ow); }));
-  EXPECT_TRUE(PumpUntil([&] { return directlyBelow() && above(sw, ow); }));
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == h && above(fw, ow); }))
+      << "active " << (GetActiveWindow() == h ? "form" : GetActiveWindow() == other ? "other" : "?") << " form "
+      << (above(fw, ow) ? "above" : "below") << " the other";
+  // On failure: the stacking (bottom first), the focus and the activations.
+  EXPECT_TRUE(PumpUntil([&] { return directlyBelow() && above(sw, ow); })) << [&] {
+    std::string out;
+    for (Window w : Stacking(Peer()))
+      out += w == fw ? " F" : w == sw ? " S" : w == ow ? " O" : " x";
+    Window f;
+    int rev;
+    XGetInputFocus(Peer(), &f, &rev);
+    out += f == X11WindowOf(h) ? " focus F" : f == X11WindowOf(other) ? " focus O" : " focus ?";
+    for (auto& m : MsgLog())
+      if (m.Msg == WM_ACTIVATE) out += std::string(m.Wnd == h ? " F" : " O") + (LOWORD(m.W) ? "+" : "-");
+    return out;
+  }();
 }
 
 // A press on the shadow posts the form a size command: the form's loop

@@ -227,7 +227,8 @@ class TX11Backend : public TWindowBackend {
   void HandleIncrProgress(const XPropertyEvent& E);
   void ReleasePressedKeys();
   void Sync();
-  void RestackUnderWm();
+  void RestackUnderWm(bool AskManaged);
+  void RestackManaged();
   Window RootLevel(Window W);
   void HandleRootChildEvent(const XEvent& E);
   void SyncCaret();
@@ -278,6 +279,10 @@ class TX11Backend : public TWindowBackend {
   // again among its frames.
   std::vector<HWND> FOrder;
   bool FRestackPending = false;
+  // The managed windows in the core's order when they were last looked
+  // at, and whether the core restacked since.
+  std::vector<HWND> FManagedOrder;
+  bool FManagedRestackPending = false;
   XIM FIm = nullptr;
   std::unordered_map<HWND, std::unique_ptr<TXWin>> FWins;
   std::unordered_map<Window, TXWin*> FByX;
@@ -887,7 +892,7 @@ void TX11Backend::ZOrderChanged(const std::vector<HWND>& Order) {
   if (FDead) return;
   FOrder = Order;
   if (FWmRunning) {
-    RestackUnderWm();
+    RestackUnderWm(true);
     return;
   }
   std::vector<Window> stack;
@@ -911,25 +916,15 @@ Window TX11Backend::RootLevel(Window W) {
   return 0;
 }
 
-// Under a window manager the windows it manages are stacked by it: those
-// out of the core's order are asked to go below the one above them
-// (_NET_RESTACK_WINDOW); the pop-ups that bypass it are ours to place: each
-// goes directly below the nearest window above it in the core's order (a
-// shadow below its form's frame), or to the top.
-void TX11Backend::RestackUnderWm() {
+// Under a window manager the windows it manages are stacked by it; the
+// pop-ups that bypass it are ours to place: each goes directly below the
+// nearest window above it in the core's order (a shadow below its form's
+// frame), or to the top. When the core restacked (AskManaged), the managed
+// windows are looked at too, once the change is complete (Sync).
+void TX11Backend::RestackUnderWm(bool AskManaged) {
   FRestackPending = false;
-  // Where the root's children are now, bottom first.
-  std::unordered_map<Window, size_t> level;
-  {
-    Window root = 0, parent = 0, *kids = nullptr;
-    unsigned n = 0;
-    if (XQueryTree(FDpy, FRoot, &root, &parent, &kids, &n))
-      for (unsigned i = 0; i < n; ++i) level[kids[i]] = i;
-    if (kids) XFree(kids);
-  }
+  if (AskManaged) FManagedRestackPending = true;
   Window above = 0;
-  TXWin* aboveManaged = nullptr;
-  Window aboveManagedFrame = 0;
   for (HWND h : FOrder) {
     TXWin* x = Find(h);
     if (!x || !x->Win || !x->WantMapped) continue;
@@ -944,23 +939,56 @@ void TX11Backend::RestackUnderWm() {
       }
       above = x->Win;
     } else if (x->Mapped) {
-      Window r = RootLevel(x->Win);
-      if (!r) continue;
-      if (aboveManaged && level.count(r) && level.count(aboveManagedFrame) && level[r] > level[aboveManagedFrame]) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = x->Win;
-        e.xclient.message_type = FAtoms.NetRestackWindow;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;  // as a pager does: the stacking is asked for on purpose
-        e.xclient.data.l[1] = long(aboveManaged->Win);
-        e.xclient.data.l[2] = Below;
-        XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-      }
-      aboveManaged = x;
-      aboveManagedFrame = r;
-      above = r;
+      if (Window r = RootLevel(x->Win)) above = r;
     }
+  }
+}
+
+// The managed windows out of the core's order are asked to go below the
+// one above them (_NET_RESTACK_WINDOW). Not when the change was an
+// activation: the window manager raises the window it activates itself (on
+// the click, or when asked to activate it), and a request of ours reaching
+// it late would undo what the user did since.
+void TX11Backend::RestackManaged() {
+  FManagedRestackPending = false;
+  std::vector<HWND> managed;
+  for (HWND h : FOrder)
+    if (TXWin* x = Find(h); x && x->Win && x->WantMapped && x->Mapped && !x->Override) managed.push_back(h);
+  std::vector<HWND> prev = FManagedOrder;
+  FManagedOrder = managed;
+  if (!managed.empty() && managed.front() == GetActiveWindow()) {
+    prev.erase(std::remove(prev.begin(), prev.end(), managed.front()), prev.end());
+    prev.insert(prev.begin(), managed.front());
+    if (prev == managed) return;
+  }
+  // Where the root's children are now, bottom first.
+  std::unordered_map<Window, size_t> level;
+  {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(FDpy, FRoot, &root, &parent, &kids, &n))
+      for (unsigned i = 0; i < n; ++i) level[kids[i]] = i;
+    if (kids) XFree(kids);
+  }
+  TXWin* aboveManaged = nullptr;
+  Window aboveFrame = 0;
+  for (HWND h : managed) {
+    TXWin* x = Find(h);
+    Window r = RootLevel(x->Win);
+    if (!r) continue;
+    if (aboveManaged && level.count(r) && level.count(aboveFrame) && level[r] > level[aboveFrame]) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = x->Win;
+      e.xclient.message_type = FAtoms.NetRestackWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // as a pager does: the stacking is asked for on purpose
+      e.xclient.data.l[1] = long(aboveManaged->Win);
+      e.xclient.data.l[2] = Below;
+      XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    aboveManaged = x;
+    aboveFrame = r;
   }
 }
 
@@ -972,7 +1000,12 @@ void TX11Backend::HandleRootChildEvent(const XEvent& E) {
   if (!w) return;
   // Our own pop-ups moving are our doing.
   if (TXWin* x = FindX(w); x && x->Override) return;
-  FRestackPending = true;
+  // Only pop-ups of ours that are shown need placing.
+  for (auto& k : FWins)
+    if (k.second->Override && k.second->WantMapped) {
+      FRestackPending = true;
+      return;
+    }
 }
 
 // --- Pixels --------------------------------------------------------------------------------
@@ -1664,7 +1697,8 @@ void TX11Backend::ReleasePressedKeys() {
 void TX11Backend::Sync() {
   for (auto& w : FWins)
     if (w.second->Win) UpdateTitle(*w.second);
-  if (FRestackPending) RestackUnderWm();
+  if (FRestackPending) RestackUnderWm(false);
+  if (FManagedRestackPending) RestackManaged();
   SyncFocus();
   SyncCaret();
   // INCR transfers whose requestor went quiet.
