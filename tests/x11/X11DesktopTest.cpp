@@ -541,6 +541,12 @@ TEST_F(X11Desktop, AShadowFollowsItsFormAndStaysDirectlyBelowIt) {
       if (m.Msg == WM_ACTIVATE) out += std::string(m.Wnd == h ? " F" : " O") + (LOWORD(m.W) ? "+" : "-");
     return out;
   }();
+  // Each click activated its form once: no focus going back and forth
+  // between the window manager and us.
+  std::string activations;
+  for (auto& m : MsgLog())
+    if (m.Msg == WM_ACTIVATE) activations += std::string(m.Wnd == h ? " F" : " O") + (LOWORD(m.W) ? "+" : "-");
+  EXPECT_EQ(activations, " F- O+ O- F+");
 }
 
 // A press on the shadow posts the form a size command: the form's loop

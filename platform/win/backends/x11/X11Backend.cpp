@@ -71,6 +71,10 @@ int OnXError(Display*, XErrorEvent* E) {
 int OnXIOError(Display*);
 void OnXIOErrorExit(Display*, void*);
 
+// How long the focus may be away from our windows before the application
+// is deactivated (ms).
+constexpr uint64_t kFocusLossDelay = 60;
+
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask | PropertyChangeMask;
@@ -293,6 +297,15 @@ class TX11Backend : public TWindowBackend {
   HWND FSyncedActive = 0;
   bool FFocusEvent = false;
   HWND FFocusTarget = 0;
+  // The focus left our windows at this time (0: it did not); acted on
+  // only if it does not come back at once (see ProcessEvents).
+  uint64_t FFocusLostAt = 0;
+  // The window the focus came to while input read before it was still
+  // queued: activated once that input is through (see ProcessEvents). A
+  // press read after the focus change overtakes it (FFocusOvertaken): the
+  // press activates its own window.
+  HWND FFocusLater = 0;
+  bool FFocusOvertaken = false;
   std::map<unsigned, TPressedKey> FPressed;
   TRect FOutline;
   GC FOutlineGc = nullptr;
@@ -822,6 +835,7 @@ void TX11Backend::WindowDestroyed(HWND H) {
   if (!FDead) DestroyXWindow(*it->second);
   if (FCaretTop == H) FCaretTop = 0;
   if (FSyncedActive == H) FSyncedActive = 0;
+  if (FFocusLater == H) FFocusLater = 0;
   FWins.erase(it);
 }
 
@@ -1362,6 +1376,10 @@ bool TX11Backend::Wait(uint64_t DeadlineMs) {
   if (any || FActivity) return true;
   uint64_t now = Now();
   if (DeadlineMs != UINT64_MAX && DeadlineMs <= now) return true;
+  // A loss of focus is acted on after a moment; a focus change waiting for
+  // queued input, as soon as that is through.
+  if (FFocusLostAt) DeadlineMs = std::min(DeadlineMs, FFocusLostAt + kFocusLossDelay);
+  if (FFocusLater) DeadlineMs = std::min(DeadlineMs, now + 5);
   // The caret blinks while we sleep.
   if (FCaretTop || (wincore::Core().Caret.Exists && wincore::Core().Caret.HideCount == 0)) {
     UINT blink = GetCaretBlinkTime();
@@ -1403,8 +1421,33 @@ bool TX11Backend::ProcessEvents() {
   if (FFocusEvent) {
     FFocusEvent = false;
     HWND target = FFocusTarget;
-    FSyncedActive = target;
-    if (target != GetActiveWindow()) FeedActivation(target);
+    if (target) {
+      FFocusLostAt = 0;
+      FSyncedActive = target;
+      // Clicks read before the focus change (the window manager focuses a
+      // window on the press it then passes on) activate windows when their
+      // turn comes; the focus change must not overtake them, or the last
+      // click's window would not end up active.
+      if (!FFocusOvertaken) FFocusLater = target;
+      FActivity = true;
+    } else if (!FFocusLostAt) {
+      // A window manager moving the focus from one of our windows to
+      // another may pass it through its own windows: the focus coming
+      // to ours follows in a moment, and the application should not see
+      // itself deactivated and activated again in between.
+      FFocusLostAt = Now();
+    }
+  }
+  if (FFocusLater && wincore::Core().Raw.empty() && wincore::Core().Cooked.empty()) {
+    HWND target = FFocusLater;
+    FFocusLater = 0;
+    if (target != GetActiveWindow() && wincore::Find(target)) FeedActivation(target);
+  }
+  if (FFocusLostAt && Now() >= FFocusLostAt + kFocusLossDelay) {
+    FFocusLater = 0;
+    FFocusLostAt = 0;
+    FSyncedActive = 0;
+    if (GetActiveWindow()) FeedActivation(0);
     FActivity = true;
   }
   return any;
@@ -1512,6 +1555,12 @@ void TX11Backend::HandleCrossing(const XCrossingEvent& E) {
 void TX11Backend::HandleButton(const XButtonEvent& E) {
   NoteTime(E.time);
   bool down = E.type == ButtonPress;
+  // A press after a focus change: the window it activates is the newer word
+  // (the window manager follows the same press).
+  if (down && (FFocusEvent || FFocusLater)) {
+    FFocusOvertaken = true;
+    FFocusLater = 0;
+  }
   TPoint pt(E.x_root, E.y_root);
   FActivity = true;
   // Buttons 4 to 7 are wheel turns (vertical, then horizontal): only the
@@ -1546,6 +1595,7 @@ void TX11Backend::HandleFocus(const XFocusChangeEvent& F, TXWin* X) {
   // Acted on once the events at hand are read (ProcessEvents), so that a
   // focus moving between two of our windows does not deactivate in between.
   FFocusEvent = true;
+  FFocusOvertaken = false;
   if (F.type == FocusIn) {
     FFocusTarget = X->Handle;
     if (X->Ic) XSetICFocus(X->Ic);
@@ -1710,6 +1760,9 @@ void TX11Backend::Sync() {
 }
 
 void TX11Backend::SyncFocus() {
+  // Input still queued may activate another window yet, and a focus change
+  // read from X waits for it: tell X once things have settled.
+  if (FFocusLater || !wincore::Core().Raw.empty() || !wincore::Core().Cooked.empty()) return;
   HWND active = GetActiveWindow();
   if (active == FSyncedActive || !active) return;
   TXWin* x = Find(active);
