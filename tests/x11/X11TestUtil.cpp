@@ -220,6 +220,63 @@ void DefaultPattern(HWND, HDC Dc, const TRect& C) {
   TextOutW(Dc, n * bw + 2, 4, u"Yx 123", 6);
 }
 
+// --- Helper programs -------------------------------------------------------------------
+
+bool TChildProgram::Start(const std::vector<std::string>& Argv, const std::string& Display) {
+  Stop();
+  if (Argv.empty()) return false;
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    setenv("DISPLAY", Display.c_str(), 1);
+    std::vector<char*> args;
+    for (auto& a : Argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  FPid = pid;
+  return true;
+}
+
+bool TChildProgram::Running() {
+  if (FPid <= 0) return false;
+  int st;
+  if (waitpid(FPid, &st, WNOHANG) == FPid) {
+    FPid = -1;
+    return false;
+  }
+  return true;
+}
+
+void TChildProgram::Stop() {
+  if (FPid <= 0) return;
+  kill(FPid, SIGTERM);
+  Reap(FPid);
+  FPid = -1;
+}
+
+bool HaveProgram(const char* Name) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    std::string dir = p.substr(start, end - start);
+    if (!dir.empty() && access((dir + "/" + Name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // --- Fixture ----------------------------------------------------------------------------------------
 
 Display* X11Test::gPeer = nullptr;
@@ -228,7 +285,12 @@ void X11Test::SetUpTestSuite() {
   TXvfb& s = SharedServer();
   if (s.Display().empty()) return;
   if (!X11BackendInstalled() && !InstallX11Backend(s.Display().c_str())) return;
-  if (!gPeer) gPeer = XOpenDisplay(s.Display().c_str());
+  static Display* shared = XOpenDisplay(s.Display().c_str());
+  gPeer = shared;
+  RegisterTestClass();
+}
+
+void X11Test::RegisterTestClass() {
   static bool registered = false;
   if (!registered) {
     registered = true;

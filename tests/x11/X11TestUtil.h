@@ -93,9 +93,34 @@ class X11Test : public ::testing::Test {
   static Display* Peer() { return gPeer; }
   static bool Ready() { return gPeer != nullptr; }
   void PumpFor(int Ms) { Pump(Ms); }
+  // The class of the test windows (registered once).
+  static void RegisterTestClass();
 
- private:
+ protected:
+  // The connection the helpers use to look and to inject input; a fixture
+  // on a server of its own swaps it.
   static Display* gPeer;
 };
+
+// A helper program (a window manager, a compositing manager) on Display,
+// ended with SIGTERM when the object goes. Started() is false when it could
+// not be run at all.
+class TChildProgram {
+ public:
+  TChildProgram() = default;
+  TChildProgram(const TChildProgram&) = delete;
+  TChildProgram& operator=(const TChildProgram&) = delete;
+  ~TChildProgram() { Stop(); }
+  bool Start(const std::vector<std::string>& Argv, const std::string& Display);
+  void Stop();
+  bool Running();
+  pid_t Pid() const { return FPid; }
+
+ private:
+  pid_t FPid = -1;
+};
+
+// Whether a program is on the PATH.
+bool HaveProgram(const char* Name);
 
 }  // namespace yx::x11test

@@ -423,6 +423,44 @@ TEST_F(X11Window, StackingFollowsTheCore) {
   EXPECT_EQ(px, ea.Pixel(60, 60) & 0xFFFFFF);
 }
 
+// Without a window manager every window is ours to stack: a shadow put
+// right after its form sits directly below it on the server as in the core,
+// also after the form is raised over another window.
+TEST_F(X11Window, AShadowSitsDirectlyBelowItsFormAsInTheCore) {
+  HWND other = Make(WS_POPUP, 150, 150, 100, 100);
+  HWND form = Make(WS_POPUP, 100, 100, 100, 100);
+  ShowWindow(other, SW_SHOW);
+  ShowWindow(form, SW_SHOW);
+  HWND shadow = Make(WS_POPUP, 90, 90, 120, 120, WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW, form);
+  SetLayeredWindowAttributes(shadow, 0, 255, LWA_ALPHA);
+  SetWindowPos(shadow, form, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  for (HWND h : {other, form, shadow}) ASSERT_TRUE(WaitShown(h));
+  // Our windows among the root's children, top first.
+  auto xorder = [&] {
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(Peer(), DefaultRootWindow(Peer()), &root, &parent, &kids, &n);
+    std::vector<HWND> out;
+    for (unsigned i = n; i-- > 0;)
+      for (HWND h : {other, form, shadow})
+        if (kids[i] == X11WindowOf(h)) out.push_back(h);
+    if (kids) XFree(kids);
+    return out;
+  };
+  auto core = [&] {
+    std::vector<HWND> out;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+      if (h == other || h == form || h == shadow) out.push_back(h);
+    return out;
+  };
+  EXPECT_EQ(core(), (std::vector<HWND>{form, shadow, other}));
+  EXPECT_TRUE(PumpUntil([&] { return xorder() == core(); }));
+  SetWindowPos(other, HWND(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] { return xorder() == (std::vector<HWND>{other, form, shadow}); }));
+  SetActiveWindow(form);
+  EXPECT_TRUE(PumpUntil([&] { return xorder() == (std::vector<HWND>{form, shadow, other}); }));
+}
+
 }  // namespace
 }  // namespace yx::x11test
 

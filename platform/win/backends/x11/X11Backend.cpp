@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ int OnXError(Display*, XErrorEvent* E) {
 int OnXIOError(Display*);
 void OnXIOErrorExit(Display*, void*);
 
+// How long the focus may be away from our windows before the application
+// is deactivated (ms).
+constexpr uint64_t kFocusLossDelay = 60;
+
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                             ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                             FocusChangeMask | PropertyChangeMask;
@@ -84,8 +89,20 @@ struct TXWin {
   bool WantMapped = false;  // asked X to map it
   bool Mapped = false;      // X says it is mapped
   bool Iconified = false;   // minimised through the window manager
+  // Minimised before it was ever shown (a form shown minimised, the
+  // application window that stands for the application on the taskbar):
+  // mapped as an icon only.
+  bool IconOnly = false;
   TRect XRect;              // what X has, or was last asked for (screen)
   unsigned long ConfigureSerial = 0;
+  // Geometry asked of X not yet reported back, oldest first, with when it
+  // was asked: a window manager answers each request in turn, and an
+  // answer to an older one must not move the window back.
+  struct TAsked {
+    TRect R;
+    uint64_t Time;
+  };
+  std::deque<TAsked> Asked;
   HWND Owner = 0;
   bool StateAbove = false, StateSkip = false;
   bool Layered = false, ClickThrough = false;
@@ -185,6 +202,7 @@ class TX11Backend : public TWindowBackend {
   void CreateXWindow(TXWin& X, const TTopLevelInfo& I);
   void DestroyXWindow(TXWin& X);
   void SetNetState(TXWin& X, Atom State, bool On);
+  void SetInitialState(TXWin& X, int State);
   void UpdateTitle(TXWin& X);
   void ApplyIcon(TXWin& X);
   // Pixels.
@@ -214,6 +232,10 @@ class TX11Backend : public TWindowBackend {
   void HandleIncrProgress(const XPropertyEvent& E);
   void ReleasePressedKeys();
   void Sync();
+  void RestackUnderWm(bool AskManaged);
+  void RestackManaged();
+  Window RootLevel(Window W);
+  void HandleRootChildEvent(const XEvent& E);
   void SyncCaret();
   void SyncFocus();
   bool LostWait();
@@ -257,6 +279,15 @@ class TX11Backend : public TWindowBackend {
   bool FDead = false, FQuitSent = false;
   bool FActivity = false;
   bool FCompositor = false, FWmRunning = false;
+  // The core's stacking of the visible top-level windows (topmost first),
+  // and whether the pop-ups that bypass the window manager need placing
+  // again among its frames.
+  std::vector<HWND> FOrder;
+  bool FRestackPending = false;
+  // The managed windows in the core's order when they were last looked
+  // at, and whether the core restacked since.
+  std::vector<HWND> FManagedOrder;
+  bool FManagedRestackPending = false;
   XIM FIm = nullptr;
   std::unordered_map<HWND, std::unique_ptr<TXWin>> FWins;
   std::unordered_map<Window, TXWin*> FByX;
@@ -267,6 +298,15 @@ class TX11Backend : public TWindowBackend {
   HWND FSyncedActive = 0;
   bool FFocusEvent = false;
   HWND FFocusTarget = 0;
+  // The focus left our windows at this time (0: it did not); acted on
+  // only if it does not come back at once (see ProcessEvents).
+  uint64_t FFocusLostAt = 0;
+  // The window the focus came to while input read before it was still
+  // queued: activated once that input is through (see ProcessEvents). A
+  // press read after the focus change overtakes it (FFocusOvertaken): the
+  // press activates its own window.
+  HWND FFocusLater = 0;
+  bool FFocusOvertaken = false;
   std::map<unsigned, TPressedKey> FPressed;
   TRect FOutline;
   GC FOutlineGc = nullptr;
@@ -283,7 +323,7 @@ class TX11Backend : public TWindowBackend {
     Atom WmProtocols, WmDelete, NetPing, WmState, MotifHints;
     Atom NetState, NetStateAbove, NetStateSkipTaskbar, NetStateSkipPager;
     Atom NetName, NetIcon, NetPid, NetType, NetTypeNormal, NetTypeDialog, NetTypePopupMenu;
-    Atom NetWorkarea, NetCurrentDesktop, NetSupportingWmCheck, NetActiveWindow, NetCm;
+    Atom NetWorkarea, NetCurrentDesktop, NetSupportingWmCheck, NetActiveWindow, NetCm, NetRestackWindow;
   } FAtoms{};
 };
 
@@ -384,6 +424,7 @@ void TX11Backend::InternAtoms() {
   a.NetCurrentDesktop = A("_NET_CURRENT_DESKTOP");
   a.NetSupportingWmCheck = A("_NET_SUPPORTING_WM_CHECK");
   a.NetActiveWindow = A("_NET_ACTIVE_WINDOW");
+  a.NetRestackWindow = A("_NET_RESTACK_WINDOW");
   a.NetCm = A(("_NET_WM_CM_S" + std::to_string(FScreen)).c_str());
 }
 
@@ -391,7 +432,9 @@ void TX11Backend::InternAtoms() {
 // monitors; XFixes of new owners of the clipboard and the compositor
 // selection.
 void TX11Backend::WatchRootAndClipboard() {
-  XSelectInput(FDpy, FRoot, PropertyChangeMask);
+  // Substructure: the window manager restacking its frames, which the
+  // pop-ups that bypass it (shadows, borders) must follow.
+  XSelectInput(FDpy, FRoot, PropertyChangeMask | SubstructureNotifyMask);
   if (FHaveRandr) XRRSelectInput(FDpy, FRoot, RRScreenChangeNotifyMask);
   FClipWin = XCreateSimpleWindow(FDpy, FRoot, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(FDpy, FClipWin, PropertyChangeMask);
@@ -634,6 +677,8 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
     TRect b = I.Bounds;
     if (b != x.XRect) {
       x.ConfigureSerial = NextRequest(FDpy);
+      x.Asked.push_back({b, Now()});
+      if (x.Asked.size() > 64) x.Asked.pop_front();
       XMoveResizeWindow(FDpy, x.Win, b.Left, b.Top, unsigned(b.Width()), unsigned(b.Height()));
       x.XRect = b;
     }
@@ -657,10 +702,24 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
   UpdateTitle(x);
 
   bool want = (style & WS_VISIBLE) && !minimized && !I.Bounds.IsEmpty();
+  bool iconOnly = !want && !x.WantMapped && minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override;
   if (want && !x.WantMapped) {
     if (!x.Composed) ComposeAll(x);
-    x.Iconified = false;
+    if (x.IconOnly) SetInitialState(x, NormalState);
+    x.Iconified = x.IconOnly = false;
     XMapWindow(FDpy, x.Win);
+  } else if (iconOnly && !x.IconOnly) {
+    // The window manager shows it as an icon (on its taskbar) from which it
+    // can be restored.
+    SetInitialState(x, IconicState);
+    x.IconOnly = x.Iconified = true;
+    XMapWindow(FDpy, x.Win);
+  } else if (!want && !iconOnly && x.IconOnly) {
+    // Restored, but with nothing to show (the application window): the
+    // icon goes.
+    x.IconOnly = x.Iconified = false;
+    XWithdrawWindow(FDpy, x.Win, FScreen);
+    SetInitialState(x, NormalState);
   } else if (!want && x.WantMapped) {
     if (minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override) {
       x.Iconified = true;
@@ -702,7 +761,7 @@ void TX11Backend::CreateXWindow(TXWin& X, const TTopLevelInfo& I) {
   X.ConfigureSerial = NextRequest(FDpy);
   FByX[X.Win] = &X;
   X.Gc = XCreateGC(FDpy, X.Win, 0, nullptr);
-  X.Mapped = X.WantMapped = X.Iconified = false;
+  X.Mapped = X.WantMapped = X.Iconified = X.IconOnly = false;
   X.Composed = false;
   X.StateAbove = X.StateSkip = false;
   X.TitleSet = false;
@@ -768,7 +827,7 @@ void TX11Backend::DestroyXWindow(TXWin& X) {
   FByX.erase(X.Win);
   XDestroyWindow(FDpy, X.Win);
   X.Win = 0;
-  X.Mapped = X.WantMapped = false;
+  X.Mapped = X.WantMapped = X.IconOnly = false;
   X.Composed = false;
 }
 
@@ -778,6 +837,7 @@ void TX11Backend::WindowDestroyed(HWND H) {
   if (!FDead) DestroyXWindow(*it->second);
   if (FCaretTop == H) FCaretTop = 0;
   if (FSyncedActive == H) FSyncedActive = 0;
+  if (FFocusLater == H) FFocusLater = 0;
   FWins.erase(it);
 }
 
@@ -809,6 +869,16 @@ void TX11Backend::SetNetState(TXWin& X, Atom State, bool On) {
                   reinterpret_cast<unsigned char*>(states.data()), int(states.size()));
 }
 
+void TX11Backend::SetInitialState(TXWin& X, int State) {
+  XWMHints* hints = XGetWMHints(FDpy, X.Win);
+  if (!hints) hints = XAllocWMHints();
+  if (!hints) return;
+  hints->flags |= StateHint;
+  hints->initial_state = State;
+  XSetWMHints(FDpy, X.Win, hints);
+  XFree(hints);
+}
+
 void TX11Backend::UpdateTitle(TXWin& X) {
   wincore::TWnd* w = wincore::Find(X.Handle);
   if (!w || (X.TitleSet && w->Text == X.Title)) return;
@@ -836,11 +906,122 @@ void TX11Backend::ApplyIcon(TXWin& X) {
 
 void TX11Backend::ZOrderChanged(const std::vector<HWND>& Order) {
   if (FDead) return;
+  FOrder = Order;
+  if (FWmRunning) {
+    RestackUnderWm(true);
+    return;
+  }
   std::vector<Window> stack;
   for (HWND h : Order)
     if (TXWin* x = Find(h); x && x->Win && x->WantMapped) stack.push_back(x->Win);
   if (stack.size() > 1) XRestackWindows(FDpy, stack.data(), int(stack.size()));
   else if (stack.size() == 1) XRaiseWindow(FDpy, stack[0]);
+}
+
+// The child of the root that holds W: W itself, or the frame a window
+// manager put it in.
+Window TX11Backend::RootLevel(Window W) {
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(FDpy, W, &root, &parent, &kids, &n)) return 0;
+    if (kids) XFree(kids);
+    if (parent == root || parent == 0) return W;
+    W = parent;
+  }
+  return 0;
+}
+
+// Under a window manager the windows it manages are stacked by it; the
+// pop-ups that bypass it are ours to place: each goes directly below the
+// nearest window above it in the core's order (a shadow below its form's
+// frame), or to the top. When the core restacked (AskManaged), the managed
+// windows are looked at too, once the change is complete (Sync).
+void TX11Backend::RestackUnderWm(bool AskManaged) {
+  FRestackPending = false;
+  if (AskManaged) FManagedRestackPending = true;
+  Window above = 0;
+  for (HWND h : FOrder) {
+    TXWin* x = Find(h);
+    if (!x || !x->Win || !x->WantMapped) continue;
+    if (x->Override) {
+      if (above) {
+        XWindowChanges c{};
+        c.sibling = above;
+        c.stack_mode = Below;
+        XConfigureWindow(FDpy, x->Win, CWSibling | CWStackMode, &c);
+      } else {
+        XRaiseWindow(FDpy, x->Win);
+      }
+      above = x->Win;
+    } else if (x->Mapped) {
+      if (Window r = RootLevel(x->Win)) above = r;
+    }
+  }
+}
+
+// The managed windows out of the core's order are asked to go below the
+// one above them (_NET_RESTACK_WINDOW). Not when the change was an
+// activation: the window manager raises the window it activates itself (on
+// the click, or when asked to activate it), and a request of ours reaching
+// it late would undo what the user did since.
+void TX11Backend::RestackManaged() {
+  FManagedRestackPending = false;
+  std::vector<HWND> managed;
+  for (HWND h : FOrder)
+    if (TXWin* x = Find(h); x && x->Win && x->WantMapped && x->Mapped && !x->Override) managed.push_back(h);
+  std::vector<HWND> prev = FManagedOrder;
+  FManagedOrder = managed;
+  if (!managed.empty() && managed.front() == GetActiveWindow()) {
+    prev.erase(std::remove(prev.begin(), prev.end(), managed.front()), prev.end());
+    prev.insert(prev.begin(), managed.front());
+    if (prev == managed) return;
+  }
+  // Where the root's children are now, bottom first.
+  std::unordered_map<Window, size_t> level;
+  {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(FDpy, FRoot, &root, &parent, &kids, &n))
+      for (unsigned i = 0; i < n; ++i) level[kids[i]] = i;
+    if (kids) XFree(kids);
+  }
+  TXWin* aboveManaged = nullptr;
+  Window aboveFrame = 0;
+  for (HWND h : managed) {
+    TXWin* x = Find(h);
+    Window r = RootLevel(x->Win);
+    if (!r) continue;
+    if (aboveManaged && level.count(r) && level.count(aboveFrame) && level[r] > level[aboveFrame]) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = x->Win;
+      e.xclient.message_type = FAtoms.NetRestackWindow;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // as a pager does: the stacking is asked for on purpose
+      e.xclient.data.l[1] = long(aboveManaged->Win);
+      e.xclient.data.l[2] = Below;
+      XSendEvent(FDpy, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    aboveManaged = x;
+    aboveFrame = r;
+  }
+}
+
+// Events of the root's children: the window manager mapping or restacking
+// a frame moves the pop-ups that belong with it.
+void TX11Backend::HandleRootChildEvent(const XEvent& E) {
+  if (!FWmRunning) return;
+  Window w = E.type == ConfigureNotify ? E.xconfigure.window : E.type == MapNotify ? E.xmap.window : 0;
+  if (!w) return;
+  // Our own pop-ups moving are our doing.
+  if (TXWin* x = FindX(w); x && x->Override) return;
+  // Only pop-ups of ours that are shown need placing.
+  for (auto& k : FWins)
+    if (k.second->Override && k.second->WantMapped) {
+      FRestackPending = true;
+      return;
+    }
 }
 
 // --- Pixels --------------------------------------------------------------------------------
@@ -1197,6 +1378,10 @@ bool TX11Backend::Wait(uint64_t DeadlineMs) {
   if (any || FActivity) return true;
   uint64_t now = Now();
   if (DeadlineMs != UINT64_MAX && DeadlineMs <= now) return true;
+  // A loss of focus is acted on after a moment; a focus change waiting for
+  // queued input, as soon as that is through.
+  if (FFocusLostAt) DeadlineMs = std::min(DeadlineMs, FFocusLostAt + kFocusLossDelay);
+  if (FFocusLater) DeadlineMs = std::min(DeadlineMs, now + 5);
   // The caret blinks while we sleep.
   if (FCaretTop || (wincore::Core().Caret.Exists && wincore::Core().Caret.HideCount == 0)) {
     UINT blink = GetCaretBlinkTime();
@@ -1238,14 +1423,43 @@ bool TX11Backend::ProcessEvents() {
   if (FFocusEvent) {
     FFocusEvent = false;
     HWND target = FFocusTarget;
-    FSyncedActive = target;
-    if (target != GetActiveWindow()) FeedActivation(target);
+    if (target) {
+      FFocusLostAt = 0;
+      FSyncedActive = target;
+      // Clicks read before the focus change (the window manager focuses a
+      // window on the press it then passes on) activate windows when their
+      // turn comes; the focus change must not overtake them, or the last
+      // click's window would not end up active.
+      if (!FFocusOvertaken) FFocusLater = target;
+      FActivity = true;
+    } else if (!FFocusLostAt) {
+      // A window manager moving the focus from one of our windows to
+      // another may pass it through its own windows: the focus coming
+      // to ours follows in a moment, and the application should not see
+      // itself deactivated and activated again in between.
+      FFocusLostAt = Now();
+    }
+  }
+  if (FFocusLater && wincore::Core().Raw.empty() && wincore::Core().Cooked.empty()) {
+    HWND target = FFocusLater;
+    FFocusLater = 0;
+    if (target != GetActiveWindow() && wincore::Find(target)) FeedActivation(target);
+  }
+  if (FFocusLostAt && Now() >= FFocusLostAt + kFocusLossDelay) {
+    FFocusLater = 0;
+    FFocusLostAt = 0;
+    FSyncedActive = 0;
+    if (GetActiveWindow()) FeedActivation(0);
     FActivity = true;
   }
   return any;
 }
 
 void TX11Backend::Handle(XEvent& E) {
+  if (E.xany.window == FRoot && (E.type == ConfigureNotify || E.type == MapNotify)) {
+    HandleRootChildEvent(E);
+    return;
+  }
   TXWin* x = FindX(E.xany.window);
   switch (E.type) {
     case Expose: HandleExpose(E.xexpose, x); break;
@@ -1343,6 +1557,12 @@ void TX11Backend::HandleCrossing(const XCrossingEvent& E) {
 void TX11Backend::HandleButton(const XButtonEvent& E) {
   NoteTime(E.time);
   bool down = E.type == ButtonPress;
+  // A press after a focus change: the window it activates is the newer word
+  // (the window manager follows the same press).
+  if (down && (FFocusEvent || FFocusLater)) {
+    FFocusOvertaken = true;
+    FFocusLater = 0;
+  }
   TPoint pt(E.x_root, E.y_root);
   FActivity = true;
   // Buttons 4 to 7 are wheel turns (vertical, then horizontal): only the
@@ -1377,6 +1597,7 @@ void TX11Backend::HandleFocus(const XFocusChangeEvent& F, TXWin* X) {
   // Acted on once the events at hand are read (ProcessEvents), so that a
   // focus moving between two of our windows does not deactivate in between.
   FFocusEvent = true;
+  FFocusOvertaken = false;
   if (F.type == FocusIn) {
     FFocusTarget = X->Handle;
     if (X->Ic) XSetICFocus(X->Ic);
@@ -1439,6 +1660,20 @@ void TX11Backend::HandleConfigure(const XConfigureEvent& E, TXWin& X) {
     if (!XTranslateCoordinates(FDpy, X.Win, FRoot, 0, 0, &rx, &ry, &child)) return;
   }
   TRect nr(rx, ry, rx + E.width, ry + E.height);
+  // A window manager answers our requests one by one, possibly after we
+  // asked again: an answer that is what we asked for is ours (it and the
+  // requests before it are done); an unanswered request older than a
+  // second is not waited for any more.
+  uint64_t now = Now();
+  while (!X.Asked.empty() && now - X.Asked.front().Time > 1000) X.Asked.pop_front();
+  for (size_t i = 0; i < X.Asked.size(); ++i)
+    if (X.Asked[i].R == nr) {
+      X.Asked.erase(X.Asked.begin(), X.Asked.begin() + ptrdiff_t(i) + 1);
+      return;
+    }
+  // Something else: the window manager's own placement (of the oldest
+  // request, or of its own accord).
+  if (!X.Asked.empty()) X.Asked.pop_front();
   if (nr == X.XRect) return;
   X.XRect = nr;
   wincore::TWnd* w = wincore::Find(X.Handle);
@@ -1514,6 +1749,8 @@ void TX11Backend::ReleasePressedKeys() {
 void TX11Backend::Sync() {
   for (auto& w : FWins)
     if (w.second->Win) UpdateTitle(*w.second);
+  if (FRestackPending) RestackUnderWm(false);
+  if (FManagedRestackPending) RestackManaged();
   SyncFocus();
   SyncCaret();
   // INCR transfers whose requestor went quiet.
@@ -1525,6 +1762,9 @@ void TX11Backend::Sync() {
 }
 
 void TX11Backend::SyncFocus() {
+  // Input still queued may activate another window yet, and a focus change
+  // read from X waits for it: tell X once things have settled.
+  if (FFocusLater || !wincore::Core().Raw.empty() || !wincore::Core().Cooked.empty()) return;
   HWND active = GetActiveWindow();
   if (active == FSyncedActive || !active) return;
   TXWin* x = Find(active);
