@@ -307,10 +307,43 @@ void TYxSkinForm::DoNCMOUSEMOVE(int X, int Y) {
     if (FNCCtrlList->IndexOf(c) >= 0) c->NCMouseMove(TPoint(X, Y));
 }
 
+namespace {
+
+// Lets pending work run (posted registrations, paints, timers) but leaves
+// mouse and keyboard input queued: a button handler that pumped input would
+// handle the button's own release - or a whole second click - before the
+// press it is handling.
+void ProcessPendingExceptInput() {
+  static const struct {
+    UINT Min, Max;
+  } ranges[] = {{0, WM_NCMOUSEMOVE - 1},
+                {WM_NCXBUTTONDBLCLK + 1, WM_KEYFIRST - 1},
+                {WM_KEYLAST + 1, WM_MOUSEFIRST - 1},
+                {WM_MOUSELAST + 1, 0xFFFFFFFF}};
+  MSG msg;
+  for (int guard = 0; guard < 10000; ++guard) {
+    bool any = false;
+    for (const auto& r : ranges)
+      if (PeekMessage(&msg, 0, r.Min, r.Max, PM_REMOVE)) {
+        any = true;
+        if (msg.message == WM_QUIT) {
+          PostQuitMessage(int(msg.wParam));
+          return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        break;
+      }
+    if (!any) return;
+  }
+}
+
+}  // namespace
+
 bool TYxSkinForm::DoNCLButton(bool Down) {
   if (FIgnoreNCHit) return false;
   for (int i = 0; i < FNCCtrlList->Count(); ++i) {
-    Application()->ProcessMessages();
+    ProcessPendingExceptInput();
     if (i >= FNCCtrlList->Count()) break;
     auto* c = static_cast<TYxSkinNCCtrlBase*>(FNCCtrlList->Items(i));
     if (!c->Visible() || !c->CursorEnter() || !c->Clickable()) continue;
@@ -376,6 +409,8 @@ void TYxSkinForm::NewWndProc(TMessage& M) {
       return;
     case WM_NCLBUTTONDOWN: WMNCLButtonDown(M); return;
     case WM_NCLBUTTONUP:
+      // The hover state follows the point of the release itself.
+      if (FActive) DoNCMOUSEMOVE(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
       if (!FActive || !DoNCLButton(false)) Default(M);
       return;
     case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(M); return;
@@ -625,6 +660,9 @@ void TYxSkinForm::WMNCLButtonDown(TMessage& M) {
   TScopeExit restore([&] {
     if (override) SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, UINT(oldFull), nullptr, 0);
   });
+  // The hover state follows the point of the press itself (input may come
+  // without a move to where the button went down).
+  if (FActive) DoNCMOUSEMOVE(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
   if (!FActive || !DoNCLButton(true)) Default(M);
   if (FImageBorder && FDestForm) {
     TRect wr;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/Bitmap32.h"
 #include "platform/vcl/Forms.h"
@@ -367,6 +369,35 @@ TEST_F(SkinFormTest, CaptionButtonsWorkThroughTheTitleBar) {
   Headless().Click(100 + 360 + 5, 100 + 5);
   Settle();
   EXPECT_TRUE(closed);
+}
+
+TEST_F(SkinFormTest, QueuedClicksOnTheTitleKeepTheirOrder) {
+  Make();
+  auto* max = new TYxSkinSystemButton(Form);
+  max->SetKind(bkMaximize);
+  Settle();
+  std::vector<std::string> events;
+  max->OnLMouseDown = [&](TObject*) { events.push_back("down"); };
+  max->OnLMouseUp = [&](TObject*) { events.push_back("up"); };
+  // Press and release arrive together: the press is handled first.
+  Headless().MouseMove(100 + 340, 100 + 5);
+  Headless().BeginBatch();
+  Headless().MouseDown(TPointerButton::Left, 100 + 340, 100 + 5);
+  Headless().MouseUp(TPointerButton::Left, 100 + 340, 100 + 5);
+  Headless().EndBatch();
+  Settle();
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+  EXPECT_TRUE(IsZoomed(H()));
+
+  // A double-click on the title queued at once still maximises (restores).
+  Headless().BeginBatch();
+  for (int i = 0; i < 2; ++i) {
+    Headless().MouseDown(TPointerButton::Left, 300, 10);
+    Headless().MouseUp(TPointerButton::Left, 300, 10);
+  }
+  Headless().EndBatch();
+  Settle();
+  EXPECT_FALSE(IsZoomed(H()));
 }
 
 TEST_F(SkinFormTest, ShadowFollowsTheForm) {

@@ -644,6 +644,12 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
   bool override = I.Popup && (style & WS_CAPTION) != WS_CAPTION && !(ex & WS_EX_APPWINDOW) &&
                   (I.Owner || (ex & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE)));
   bool argb = I.Layered && FCompositor;
+  // A window that went translucent once keeps its 32-bit visual while the
+  // compositing manager runs: forms turn their alpha on and off around
+  // showing and minimising, and making the X window again each time would
+  // flash and hand it to the window manager anew. Opaque pixels go out with
+  // full alpha. Without a compositing manager it goes back to a shape.
+  if (x.Win && x.Argb && !argb && FCompositor) argb = true;
   if (x.Win && (x.Override != override || x.Argb != argb)) DestroyXWindow(x);
   bool fresh = !x.Win;
   if (fresh) {
@@ -702,7 +708,11 @@ void TX11Backend::Mirror(const TTopLevelInfo& I) {
   UpdateTitle(x);
 
   bool want = (style & WS_VISIBLE) && !minimized && !I.Bounds.IsEmpty();
-  bool iconOnly = !want && !x.WantMapped && minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override;
+  // (Not for a window the window manager already holds as an icon: a later
+  // change of a minimised window - its alpha, its region - must not map it
+  // again, which would read as the window manager restoring it.)
+  bool iconOnly =
+      !want && !x.WantMapped && !x.Iconified && minimized && (style & WS_VISIBLE) && FWmRunning && !x.Override;
   if (want && !x.WantMapped) {
     if (!x.Composed) ComposeAll(x);
     if (x.IconOnly) SetInitialState(x, NormalState);
