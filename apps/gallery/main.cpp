@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
     if (!page.empty() && int(i) != first) continue;
     g.Show(int(i));
     Application()->ProcessMessages();
-    Headless().ProcessPending();
+    // Time for what is driven by timers (the title bar's caption buttons
+    // join the skinned frame on the next tick of their shared timer).
+    Headless().AdvanceTime(200);
     TBitmap32 shot;
     if (Pages()[i].OpenForScreenShot) {
       Pages()[i].OpenForScreenShot(g.Hosts[i]);
