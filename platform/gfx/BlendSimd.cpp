@@ -198,10 +198,24 @@ __attribute__((target("avx2"))) void BlendSolid_AVX2(TColor32 Color, uint32_t Ca
   if (i < Count) BlendSolid_SSE2(Color, Ca, Dst + i, Count - i);
 }
 
+// Four pixels of a colour (alpha lanes of Fo16 at 255) at alpha Ca16 scaled
+// by the four coverage bytes C4.
+inline __m128i BlendCoverage4(__m128i Fo16, __m128i Ca16, uint32_t C4, __m128i B) {
+  const __m128i zero = _mm_setzero_si128();
+  // Coverage bytes widened and repeated over the four lanes of their pixel.
+  __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(C4)), zero);
+  __m128i c2 = _mm_unpacklo_epi16(c16, c16);
+  __m128i alo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi32(c2, c2), Ca16));
+  __m128i ahi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi32(c2, c2), Ca16));
+  __m128i lo = Blend16(Fo16, _mm_unpacklo_epi8(B, zero), alo);
+  __m128i hi = Blend16(Fo16, _mm_unpackhi_epi8(B, zero), ahi);
+  return _mm_packus_epi16(lo, hi);
+}
+
 // A colour over Count pixels at its alpha Ca (1..255) scaled by the coverage
 // values, four pixels per step. Glyph rows are short and mostly empty or
 // fully covered at their edges, so whole groups of either are settled without
-// arithmetic.
+// arithmetic; the last one to three pixels go through a padded group.
 void BlendCoverage_SSE2(TColor32 Color, uint32_t Ca, const uint8_t* Coverage, TColor32* Dst, int Count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i fo16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color | 0xFF000000u)), zero);
@@ -215,19 +229,20 @@ void BlendCoverage_SSE2(TColor32 Color, uint32_t Ca, const uint8_t* Coverage, TC
       Dst[i] = Dst[i + 1] = Dst[i + 2] = Dst[i + 3] = Color;
       continue;
     }
-    // Coverage bytes widened and repeated over the four lanes of their pixel.
-    __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c4)), zero);
-    __m128i c2 = _mm_unpacklo_epi16(c16, c16);
-    __m128i alo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi32(c2, c2), ca16));
-    __m128i ahi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi32(c2, c2), ca16));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
-    __m128i lo = Blend16(fo16, _mm_unpacklo_epi8(b, zero), alo);
-    __m128i hi = Blend16(fo16, _mm_unpackhi_epi8(b, zero), ahi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), BlendCoverage4(fo16, ca16, c4, b));
   }
-  for (; i < Count; ++i) {
-    uint32_t m = Coverage[i];
-    if (m) Dst[i] = BlendReg((Color & 0x00FFFFFFu) | (Div255(Ca * m) << 24), Dst[i]);
+  if (i < Count) {
+    // Padding lanes have no coverage and leave their pixel as it is.
+    const size_t rest = size_t(Count - i);
+    uint32_t c4 = 0;
+    std::memcpy(&c4, Coverage + i, rest);
+    if (c4 == 0) return;
+    alignas(16) TColor32 d[4] = {0, 0, 0, 0};
+    std::memcpy(d, Dst + i, rest * sizeof(TColor32));
+    _mm_store_si128(reinterpret_cast<__m128i*>(d),
+                    BlendCoverage4(fo16, ca16, c4, _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
+    std::memcpy(Dst + i, d, rest * sizeof(TColor32));
   }
 }
 
