@@ -1,8 +1,10 @@
 #include "yxskin/controls/uYxSkinPanel.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/gfx/Gradients.h"
+#include "platform/gfx/Resamplers.h"
 #include "platform/rtl/Scope.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -99,6 +101,8 @@ void TYxSkinCustomPanel::AdjustClientRect(TRect& Rect) const {
 }
 
 TFontData TYxSkinCustomPanel::ScaledFontData() {
+  // Without high-DPI scaling the font is the control's own.
+  if (!AppIsHighDPIMode()) return Font()->FontData();
   TFont f;
   f.Assign(Font());
   SetDPIScaledFont(this, &f);
@@ -115,12 +119,53 @@ void TYxSkinCustomPanel::DrawBackgroundPicture(TBitmap32* B) {
     DrawImage(pic, B, FBackgroundFillType);
 }
 
+bool TYxSkinCustomPanel::PictureIsOpaque(TBitmap32* Pic) {
+  if (Pic != FOpaqueCheckPic || gResVersion != FOpaqueCheckVersion || Pic->Width() != FOpaqueCheckW ||
+      Pic->Height() != FOpaqueCheckH) {
+    const TColor32* p = Pic->Bits();
+    const size_t n = size_t(Pic->Width()) * size_t(Pic->Height());
+    TColor32 all = 0xFF000000u;
+    for (size_t i = 0; i < n; ++i) all &= p[i];
+    FOpaqueCheckPic = Pic;
+    FOpaqueCheckVersion = gResVersion;
+    FOpaqueCheckW = Pic->Width();
+    FOpaqueCheckH = Pic->Height();
+    FOpaqueCheckResult = all == 0xFF000000u;
+  }
+  return FOpaqueCheckResult;
+}
+
+bool TYxSkinCustomPanel::PictureHidesFill() {
+  // Only a stretched or tiled picture reaches every pixel.
+  if (FBackgroundImage.empty() || (FBackgroundFillType != ftStretch && FBackgroundFillType != ftTile)) return false;
+  TYxSkinImage* pic = TYxSkinResManagerObj()->GetImageByName(FBackgroundImage, true);
+  if (!pic || pic->Empty()) return false;
+  switch (pic->DrawMode()) {
+    case dmOpaque:
+      // Copied: whatever was there is gone.
+      return true;
+    case dmBlend: {
+      if (pic->MasterAlpha() != 255) return false;
+      // A stretch samples between pixels (or past the edges) unless it only
+      // repeats them, so only the nearest samples of an opaque picture are
+      // sure to stay opaque.
+      TBitmap32* buf = Buffer();
+      const bool sameSize = pic->Width() == buf->Width() && pic->Height() == buf->Height();
+      if (FBackgroundFillType == ftStretch && !sameSize && !dynamic_cast<const TNearestResampler*>(pic->Resampler()))
+        return false;
+      return PictureIsOpaque(pic);
+    }
+    default: return false;
+  }
+}
+
 void TYxSkinCustomPanel::DrawFill(TBitmap32* B) {
   if (FBackgroundFillType == ftGradient) {
     DoFillGradientColor(B);
     return;
   }
-  if (FAlpha != 0) {
+  // The veil would only be painted over.
+  if (FAlpha != 0 && !PictureHidesFill()) {
     const TRect r = ClientRect();
     if (Designing() || FAlpha == 255)
       B->FillRectS(r, Color32(Color()) | 0xFF000000u);
@@ -209,6 +254,12 @@ void TYxSkinCustomPanel::DoFillGradientColor(TBitmap32* B) {
   }
   pic.SetDrawMode(dmBlend);
   B->Draw(0, 0, pic);
+}
+
+bool TYxSkinPanel::BodyHidesBackground() {
+  // Only a plain panel is known to draw its picture over the whole client
+  // area: a subclass may draw its body another way.
+  return typeid(*this) == typeid(TYxSkinPanel) && !Designing() && PictureHidesFill();
 }
 
 void TYxSkinPanel::Publish(TPublisher<TYxSkinPanel>& P) {

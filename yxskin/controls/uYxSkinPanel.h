@@ -82,8 +82,20 @@ class TYxSkinCustomPanel : public TYxSkinCustomControl {
   void DoFillGradientColor(TBitmap32* Bitmap32);
   // The font in pixels for this control (DPI-scaled).
   TFontData ScaledFontData();
+  // Whether the background picture, drawn as DrawFill draws it now, replaces
+  // every pixel of the client area whatever lies under it: the veil and the
+  // parent's picture under it cannot show.
+  bool PictureHidesFill();
 
  private:
+  // Whether every pixel of Pic is opaque, remembered for the picture object
+  // and the resource version it was found at (a picture of the resource
+  // manager changes only together with gResVersion).
+  bool PictureIsOpaque(TBitmap32* Pic);
+  const TBitmap32* FOpaqueCheckPic = nullptr;
+  int FOpaqueCheckVersion = 0, FOpaqueCheckW = 0, FOpaqueCheckH = 0;
+  bool FOpaqueCheckResult = false;
+
   TSides FBorderSides{sdLeft, sdTop, sdRight, sdBottom};
   uint8_t FAlpha = 192;
   TColor FBorderColor = TColor(0xD9CBBA);
@@ -107,6 +119,9 @@ class TYxSkinPanel : public TYxSkinCustomPanel {
  public:
   explicit TYxSkinPanel(TComponent* AOwner) : TYxSkinCustomPanel(AOwner) {}
   static void Publish(TPublisher<TYxSkinPanel>& P);
+
+ protected:
+  bool BodyHidesBackground() override;
 };
 
 class TYxSkinBorderPanel : public TYxSkinPanel {
