@@ -213,9 +213,9 @@ inline __m128i BlendCoverage4(__m128i Fo16, __m128i Ca16, uint32_t C4, __m128i B
 }
 
 // A colour over Count pixels at its alpha Ca (1..255) scaled by the coverage
-// values, four pixels per step. Glyph rows are short and mostly empty or
-// fully covered at their edges, so whole groups of either are settled without
-// arithmetic; the last one to three pixels go through a padded group.
+// values, four pixels per step, then a pair and a single pixel. Glyph rows
+// are short and mostly empty or fully covered at their edges, so whole groups
+// of either are settled without arithmetic.
 void BlendCoverage_SSE2(TColor32 Color, uint32_t Ca, const uint8_t* Coverage, TColor32* Dst, int Count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i fo16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color | 0xFF000000u)), zero);
@@ -232,17 +232,24 @@ void BlendCoverage_SSE2(TColor32 Color, uint32_t Ca, const uint8_t* Coverage, TC
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), BlendCoverage4(fo16, ca16, c4, b));
   }
+  // The rest a pair and a single pixel at a time.
+  for (; i + 2 <= Count; i += 2) {
+    uint32_t c0 = Coverage[i], c1 = Coverage[i + 1];
+    if ((c0 | c1) == 0) continue;
+    if (c0 == 255 && c1 == 255 && Ca == 255) {
+      Dst[i] = Dst[i + 1] = Color;
+      continue;
+    }
+    __m128i cov = _mm_set_epi16(short(c1), short(c1), short(c1), short(c1), short(c0), short(c0), short(c0),
+                                short(c0));
+    __m128i a16 = Div255Lanes(_mm_mullo_epi16(cov, ca16));
+    __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Dst + i));
+    __m128i r = Blend16(fo16, _mm_unpacklo_epi8(b, zero), a16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(r, zero));
+  }
   if (i < Count) {
-    // Padding lanes have no coverage and leave their pixel as it is.
-    const size_t rest = size_t(Count - i);
-    uint32_t c4 = 0;
-    std::memcpy(&c4, Coverage + i, rest);
-    if (c4 == 0) return;
-    alignas(16) TColor32 d[4] = {0, 0, 0, 0};
-    std::memcpy(d, Dst + i, rest * sizeof(TColor32));
-    _mm_store_si128(reinterpret_cast<__m128i*>(d),
-                    BlendCoverage4(fo16, ca16, c4, _mm_load_si128(reinterpret_cast<const __m128i*>(d))));
-    std::memcpy(Dst + i, d, rest * sizeof(TColor32));
+    uint32_t m = Coverage[i];
+    if (m) Dst[i] = BlendReg((Color & 0x00FFFFFFu) | (Div255(Ca * m) << 24), Dst[i]);
   }
 }
 
