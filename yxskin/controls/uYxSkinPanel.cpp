@@ -4,7 +4,6 @@
 #include <typeinfo>
 
 #include "platform/gfx/Gradients.h"
-#include "platform/gfx/Resamplers.h"
 #include "platform/rtl/Scope.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -119,44 +118,15 @@ void TYxSkinCustomPanel::DrawBackgroundPicture(TBitmap32* B) {
     DrawImage(pic, B, FBackgroundFillType);
 }
 
-bool TYxSkinCustomPanel::PictureIsOpaque(TBitmap32* Pic) {
-  if (Pic != FOpaqueCheckPic || gResVersion != FOpaqueCheckVersion || Pic->Width() != FOpaqueCheckW ||
-      Pic->Height() != FOpaqueCheckH) {
-    const TColor32* p = Pic->Bits();
-    const size_t n = size_t(Pic->Width()) * size_t(Pic->Height());
-    TColor32 all = 0xFF000000u;
-    for (size_t i = 0; i < n; ++i) all &= p[i];
-    FOpaqueCheckPic = Pic;
-    FOpaqueCheckVersion = gResVersion;
-    FOpaqueCheckW = Pic->Width();
-    FOpaqueCheckH = Pic->Height();
-    FOpaqueCheckResult = all == 0xFF000000u;
-  }
-  return FOpaqueCheckResult;
-}
-
-bool TYxSkinCustomPanel::PictureHidesFill() {
-  // Only a stretched or tiled picture reaches every pixel.
+bool TYxSkinCustomPanel::PictureHidesFill(TBitmap32* Target) {
+  // Only a stretched or tiled picture reaches every pixel, and only a copied
+  // one replaces what is there whatever its pixels are. A blended picture
+  // would have to be searched for translucent pixels on every paint (its
+  // pixels may change without notice), which costs what it would save.
   if (FBackgroundImage.empty() || (FBackgroundFillType != ftStretch && FBackgroundFillType != ftTile)) return false;
+  if (!Target || Target->Empty() || Target->ClipRect() != Target->BoundsRect()) return false;
   TYxSkinImage* pic = TYxSkinResManagerObj()->GetImageByName(FBackgroundImage, true);
-  if (!pic || pic->Empty()) return false;
-  switch (pic->DrawMode()) {
-    case dmOpaque:
-      // Copied: whatever was there is gone.
-      return true;
-    case dmBlend: {
-      if (pic->MasterAlpha() != 255) return false;
-      // A stretch samples between pixels (or past the edges) unless it only
-      // repeats them, so only the nearest samples of an opaque picture are
-      // sure to stay opaque.
-      TBitmap32* buf = Buffer();
-      const bool sameSize = pic->Width() == buf->Width() && pic->Height() == buf->Height();
-      if (FBackgroundFillType == ftStretch && !sameSize && !dynamic_cast<const TNearestResampler*>(pic->Resampler()))
-        return false;
-      return PictureIsOpaque(pic);
-    }
-    default: return false;
-  }
+  return pic && !pic->Empty() && pic->DrawMode() == dmOpaque;
 }
 
 void TYxSkinCustomPanel::DrawFill(TBitmap32* B) {
@@ -165,7 +135,7 @@ void TYxSkinCustomPanel::DrawFill(TBitmap32* B) {
     return;
   }
   // The veil would only be painted over.
-  if (FAlpha != 0 && !PictureHidesFill()) {
+  if (FAlpha != 0 && !PictureHidesFill(B)) {
     const TRect r = ClientRect();
     if (Designing() || FAlpha == 255)
       B->FillRectS(r, Color32(Color()) | 0xFF000000u);
@@ -259,7 +229,7 @@ void TYxSkinCustomPanel::DoFillGradientColor(TBitmap32* B) {
 bool TYxSkinPanel::BodyHidesBackground() {
   // Only a plain panel is known to draw its picture over the whole client
   // area: a subclass may draw its body another way.
-  return typeid(*this) == typeid(TYxSkinPanel) && !Designing() && PictureHidesFill();
+  return typeid(*this) == typeid(TYxSkinPanel) && !Designing() && PictureHidesFill(Buffer());
 }
 
 void TYxSkinPanel::Publish(TPublisher<TYxSkinPanel>& P) {

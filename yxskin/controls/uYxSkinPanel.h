@@ -82,19 +82,12 @@ class TYxSkinCustomPanel : public TYxSkinCustomControl {
   void DoFillGradientColor(TBitmap32* Bitmap32);
   // The font in pixels for this control (DPI-scaled).
   TFontData ScaledFontData();
-  // Whether the background picture, drawn as DrawFill draws it now, replaces
-  // every pixel of the client area whatever lies under it: the veil and the
-  // parent's picture under it cannot show.
-  bool PictureHidesFill();
+  // Whether the background picture, drawn into Target as DrawFill draws it
+  // now, replaces every pixel of Target whatever lies under it: the veil and
+  // the parent's picture under it cannot show. Decided afresh on every paint.
+  bool PictureHidesFill(TBitmap32* Target);
 
  private:
-  // Whether every pixel of Pic is opaque, remembered for the picture object
-  // and the resource version it was found at (a picture of the resource
-  // manager changes only together with gResVersion).
-  bool PictureIsOpaque(TBitmap32* Pic);
-  const TBitmap32* FOpaqueCheckPic = nullptr;
-  int FOpaqueCheckVersion = 0, FOpaqueCheckW = 0, FOpaqueCheckH = 0;
-  bool FOpaqueCheckResult = false;
 
   TSides FBorderSides{sdLeft, sdTop, sdRight, sdBottom};
   uint8_t FAlpha = 192;

@@ -1,9 +1,8 @@
-// A panel whose stretched or tiled picture replaces every pixel of its
-// client area skips the veil and the parent's picture under it; the pixels
-// stay those of the full drawing, and the background comes back as soon as
-// the picture, its version or its draw settings let anything show through.
-// Skinned buttons keep their stretched faces; a face follows the button's
-// size, state and picture.
+// A panel whose stretched or tiled picture is copied over its client area
+// skips the veil and the parent's picture under it; the pixels stay those of
+// the full drawing, and the background comes back as soon as the picture or
+// its draw settings let anything show through. Skinned buttons keep their
+// stretched faces; a face follows the button's size, state and picture.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,45 +124,47 @@ TEST_F(PictureCover, PixelsAreThoseOfTheFullDrawingWhateverThePicture) {
     TYxPngFillType Fill;
     bool Hides;
     // The resource list keeps pixels and draw settings but not a resampler:
-    // one is given to the stored picture.
+    // a linear one is given to the stored picture.
     bool Interpolated = false;
   };
+  // Copied pictures replace every pixel whatever they hold; blended ones
+  // may let something show and are not searched for it.
+  auto copied = [](std::unique_ptr<TBitmap32> P) {
+    P->SetDrawMode(dmOpaque);
+    return P;
+  };
   const TCase cases[] = {
-      {"opaque, stretched", [] { return Picture(60, 40, 1); }, ftStretch, true},
-      {"opaque, tiled", [] { return Picture(50, 30, 2); }, ftTile, true},
-      {"opaque at the panel's size", [] { return Picture(120, 80, 3); }, ftStretch, true},
-      {"one translucent pixel",
+      {"copied, stretched", [&] { return copied(Picture(60, 40, 1)); }, ftStretch, true},
+      {"copied, tiled", [&] { return copied(Picture(50, 30, 2)); }, ftTile, true},
+      {"copied at the panel's size", [&] { return copied(Picture(120, 80, 3)); }, ftStretch, true},
+      {"copied with its transparent pixels", [&] { return copied(Picture(60, 40, 4, 0x40)); }, ftStretch, true},
+      {"copied, interpolated", [&] { return copied(Picture(60, 40, 5)); }, ftStretch, true, true},
+      {"copied, centred", [&] { return copied(Picture(60, 40, 6)); }, ftCenter, false},
+      {"copied, at its size", [&] { return copied(Picture(60, 40, 7)); }, ftNormal, false},
+      {"blended, every pixel opaque", [] { return Picture(60, 40, 8); }, ftStretch, false},
+      {"blended, one translucent pixel",
        [] {
-         auto p = Picture(60, 40, 4);
+         auto p = Picture(60, 40, 9);
          p->SetPixel(59, 39, 0x80FFFFFF);
          return p;
        },
        ftStretch, false},
-      {"master alpha below 255",
+      {"blended at master alpha 128",
        [] {
-         auto p = Picture(60, 40, 5);
-         p->SetMasterAlpha(254);
+         auto p = Picture(60, 40, 10, 0x80);
+         p->SetMasterAlpha(128);
          return p;
        },
-       ftStretch, false},
-      {"interpolated stretch", [] { return Picture(60, 40, 6); }, ftStretch, false, true},
-      {"interpolated at the panel's size", [] { return Picture(120, 80, 7); }, ftStretch, true, true},
-      {"copied with its transparent pixels",
-       [] {
-         auto p = Picture(60, 40, 8, 0x40);
-         p->SetDrawMode(dmOpaque);
-         return p;
-       },
-       ftStretch, true},
+       ftTile, false},
+      {"blended, interpolated", [] { return Picture(60, 40, 11, 0xC0); }, ftStretch, false, true},
       {"colour key",
        [] {
-         auto p = Picture(60, 40, 9);
+         auto p = Picture(60, 40, 12);
          p->SetDrawMode(dmTransparent);
          p->SetOuterColor(p->Pixel(0, 0));
          return p;
        },
        ftStretch, false},
-      {"centred, not covering", [] { return Picture(60, 40, 10); }, ftCenter, false},
   };
   TBackdrop* back = nullptr;
   TYxSkinPanel* p = CheckerPanel(back);
@@ -174,7 +175,8 @@ TEST_F(PictureCover, PixelsAreThoseOfTheFullDrawingWhateverThePicture) {
     SetPicture(*c.Make());
     if (c.Interpolated) Pic()->SetResampler(std::make_unique<TLinearResampler>());
     probe->SetBackgroundFillType(c.Fill);
-    EXPECT_EQ(probe->PictureHidesFill(), c.Hides);
+    probe->Flush();
+    EXPECT_EQ(probe->PictureHidesFill(probe->Buffer()), c.Hides);
     p->SetBackgroundFillType(c.Fill);
     p->Invalidate();
     p->Flush();
@@ -197,42 +199,45 @@ TEST_F(PictureCover, ParentIsNotRepaintedUnderACoveringPictureUntilItCanShow) {
   p->SetBorderSides(TSides{});
   p->SetBackgroundFillType(ftStretch);
   p->SetParent(f);
-  SetPicture(*Picture(60, 40, 21));
+  // Copied, with a transparent hole.
+  auto holed = Picture(60, 40, 21);
+  holed->FillRect(20, 10, 40, 30, 0x00000000);
+  holed->SetDrawMode(dmOpaque);
+  SetPicture(*holed);
   p->SetBackgroundImage(kPic);
   f->Show();
   Headless().ProcessPending();
+  TBitmap32 formPixels(200, 150);
+  formPixels.Clear(Color32(f->Color()) | 0xFF000000u);
 
   f->Paints = 0;
   p->Invalidate();
   p->Flush();
-  EXPECT_EQ(f->Paints, 0) << "an opaque picture hides the form";
+  EXPECT_EQ(f->Paints, 0) << "a copied picture hides the form";
+  EXPECT_TRUE(SameBitmaps(*p->Buffer(), *FullDrawing(p, &formPixels)));
 
-  // The same picture object, now with a hole: the resource version moves
-  // and the form shows through the veil again.
-  auto holed = Picture(60, 40, 21);
-  holed->FillRect(20, 10, 40, 30, 0x00000000);
-  SetPicture(*holed);
+  // The same picture object, now blended: the form shows through the hole
+  // and through the veil.
+  Pic()->SetDrawMode(dmBlend);
   p->Invalidate();
   p->Flush();
   EXPECT_EQ(f->Paints, 1);
-  TBitmap32 formPixels(200, 150);
-  formPixels.Clear(Color32(f->Color()) | 0xFF000000u);
   EXPECT_TRUE(SameBitmaps(*p->Buffer(), *FullDrawing(p, &formPixels)));
 
-  // Opaque again; then only the draw settings of the same picture change.
-  SetPicture(*Picture(60, 40, 22));
+  // Copied again, then replaced under the same identifier by a blended one.
+  Pic()->SetDrawMode(dmOpaque);
   f->Paints = 0;
   p->Invalidate();
   p->Flush();
   EXPECT_EQ(f->Paints, 0);
-  Pic()->SetMasterAlpha(128);
+  SetPicture(*Picture(60, 40, 22, 0xA0));
   p->Invalidate();
   p->Flush();
   EXPECT_EQ(f->Paints, 1);
   EXPECT_TRUE(SameBitmaps(*p->Buffer(), *FullDrawing(p, &formPixels)));
-  Pic()->SetMasterAlpha(255);
 
   // A background event wants to see the background: it is drawn.
+  SetPicture(*holed);
   int seen = 0;
   p->OnBackgroundChanged = [&](TObject*, TBitmap32* B) {
     ++seen;
@@ -243,11 +248,14 @@ TEST_F(PictureCover, ParentIsNotRepaintedUnderACoveringPictureUntilItCanShow) {
   p->Flush();
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(f->Paints, 1);
+  EXPECT_TRUE(SameBitmaps(*p->Buffer(), *FullDrawing(p, &formPixels)));
 }
 
 TEST_F(PictureCover, PanelsWithABodyOfTheirOwnStillSeeTheirParent) {
   TBackdrop* back = Backdrop(TColor(0x404040), true, 200, 150);
-  SetPicture(*Picture(60, 40, 31));
+  auto pic = Picture(60, 40, 31);
+  pic->SetDrawMode(dmOpaque);
+  SetPicture(*pic);
   auto* p = Add<TOwnBodyPanel>(back, TRect(10, 20, 130, 100));
   p->SetBackgroundImage(kPic);
   p->SetBackgroundFillType(ftStretch);
