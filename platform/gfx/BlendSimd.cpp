@@ -168,7 +168,7 @@ void BlendLineEx_SSE2Only(const TColor32* Src, TColor32* Dst, int Count, uint32_
 namespace {
 
 // A constant colour over Count pixels at the colour's own alpha Ca (1..254),
-// two pixels per step.
+// four pixels per step.
 void BlendSolid_SSE2(TColor32 Color, uint32_t Ca, TColor32* Dst, int Count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i fo16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color | 0xFF000000u)), zero);

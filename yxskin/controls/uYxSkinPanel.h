@@ -88,7 +88,6 @@ class TYxSkinCustomPanel : public TYxSkinCustomControl {
   bool PictureHidesFill(TBitmap32* Target);
 
  private:
-
   TSides FBorderSides{sdLeft, sdTop, sdRight, sdBottom};
   uint8_t FAlpha = 192;
   TColor FBorderColor = TColor(0xD9CBBA);
