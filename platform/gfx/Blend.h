@@ -62,6 +62,8 @@ void BlendLineColor(TColor32 Color, TColor32* Dst, int Count, TCombineMode Mode 
 // the 8-pixel AVX2 version is the one in use.
 void BlendLine_SSE2Only(const TColor32* Src, TColor32* Dst, int Count);
 void BlendLineEx_SSE2Only(const TColor32* Src, TColor32* Dst, int Count, uint32_t M);
+void BlendColorSpan_SSE2Only(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count,
+                             TCombineMode Mode = cmBlend);
 bool BlendUsesAVX2();
 
 void BlendLine_Scalar(const TColor32* Src, TColor32* Dst, int Count);

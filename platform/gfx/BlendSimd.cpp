@@ -3,6 +3,8 @@
 // Both compute exactly the same correctly rounded result.
 #include "platform/gfx/Blend.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -163,37 +165,81 @@ void BlendLineEx_SSE2Only(const TColor32* Src, TColor32* Dst, int Count, uint32_
   else if (M > 0) BlendLineEx_SSE2(Src, Dst, Count, M);
 }
 
-void BlendColorSpan(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, TCombineMode Mode) {
-  if (Mode == cmMerge) { BlendColorSpan_Scalar(Color, Coverage, Dst, Count, Mode); return; }
-  uint32_t ca = Color >> 24;
-  if (ca == 0) return;
+namespace {
+
+// A constant colour over Count pixels at the colour's own alpha Ca (1..254),
+// four pixels per step.
+void BlendSolid_SSE2(TColor32 Color, uint32_t Ca, TColor32* Dst, int Count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i fo16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color | 0xFF000000u)), zero);
-  if (!Coverage) {
-    if (ca == 255) {
-      for (int i = 0; i < Count; ++i) Dst[i] = Color;
-      return;
-    }
-    const __m128i a16 = _mm_set1_epi16(short(ca));
-    int i = 0;
-    for (; i + 2 <= Count; i += 2) {
-      __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Dst + i));
-      __m128i r = Blend16(fo16, _mm_unpacklo_epi8(b, zero), a16);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(r, zero));
-    }
-    for (; i < Count; ++i) Dst[i] = BlendReg(Color, Dst[i]);
-    return;
-  }
-  const __m128i ca16 = _mm_set1_epi16(short(ca));
+  const __m128i a16 = _mm_set1_epi16(short(Ca));
   int i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+    __m128i lo = Blend16(fo16, _mm_unpacklo_epi8(b, zero), a16);
+    __m128i hi = Blend16(fo16, _mm_unpackhi_epi8(b, zero), a16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < Count; ++i) Dst[i] = BlendReg(Color, Dst[i]);
+}
+
+// The same eight pixels at a time.
+__attribute__((target("avx2"))) void BlendSolid_AVX2(TColor32 Color, uint32_t Ca, TColor32* Dst, int Count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i fo16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(Color | 0xFF000000u)), zero);
+  const __m256i a16 = _mm256_set1_epi16(short(Ca));
+  int i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + i));
+    __m256i lo = Blend16x(fo16, _mm256_unpacklo_epi8(b, zero), a16);
+    __m256i hi = Blend16x(fo16, _mm256_unpackhi_epi8(b, zero), a16);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + i), _mm256_packus_epi16(lo, hi));
+  }
+  if (i < Count) BlendSolid_SSE2(Color, Ca, Dst + i, Count - i);
+}
+
+// Four pixels of a colour (alpha lanes of Fo16 at 255) at alpha Ca16 scaled
+// by the four coverage bytes C4.
+inline __m128i BlendCoverage4(__m128i Fo16, __m128i Ca16, uint32_t C4, __m128i B) {
+  const __m128i zero = _mm_setzero_si128();
+  // Coverage bytes widened and repeated over the four lanes of their pixel.
+  __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(C4)), zero);
+  __m128i c2 = _mm_unpacklo_epi16(c16, c16);
+  __m128i alo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi32(c2, c2), Ca16));
+  __m128i ahi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi32(c2, c2), Ca16));
+  __m128i lo = Blend16(Fo16, _mm_unpacklo_epi8(B, zero), alo);
+  __m128i hi = Blend16(Fo16, _mm_unpackhi_epi8(B, zero), ahi);
+  return _mm_packus_epi16(lo, hi);
+}
+
+// A colour over Count pixels at its alpha Ca (1..255) scaled by the coverage
+// values, four pixels per step, then a pair and a single pixel. Glyph rows
+// are short and mostly empty or fully covered at their edges, so whole groups
+// of either are settled without arithmetic.
+void BlendCoverage_SSE2(TColor32 Color, uint32_t Ca, const uint8_t* Coverage, TColor32* Dst, int Count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i fo16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color | 0xFF000000u)), zero);
+  const __m128i ca16 = _mm_set1_epi16(short(Ca));
+  int i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    uint32_t c4;
+    std::memcpy(&c4, Coverage + i, 4);
+    if (c4 == 0) continue;
+    if (c4 == 0xFFFFFFFFu && Ca == 255) {
+      Dst[i] = Dst[i + 1] = Dst[i + 2] = Dst[i + 3] = Color;
+      continue;
+    }
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), BlendCoverage4(fo16, ca16, c4, b));
+  }
+  // The rest a pair and a single pixel at a time.
   for (; i + 2 <= Count; i += 2) {
     uint32_t c0 = Coverage[i], c1 = Coverage[i + 1];
     if ((c0 | c1) == 0) continue;
-    if (c0 == 255 && c1 == 255 && ca == 255) {
+    if (c0 == 255 && c1 == 255 && Ca == 255) {
       Dst[i] = Dst[i + 1] = Color;
       continue;
     }
-    // Per-pixel alpha = colour alpha x coverage, both pixels at once.
     __m128i cov = _mm_set_epi16(short(c1), short(c1), short(c1), short(c1), short(c0), short(c0), short(c0),
                                 short(c0));
     __m128i a16 = Div255Lanes(_mm_mullo_epi16(cov, ca16));
@@ -201,10 +247,36 @@ void BlendColorSpan(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int 
     __m128i r = Blend16(fo16, _mm_unpacklo_epi8(b, zero), a16);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(Dst + i), _mm_packus_epi16(r, zero));
   }
-  for (; i < Count; ++i) {
+  if (i < Count) {
     uint32_t m = Coverage[i];
-    if (m) Dst[i] = BlendReg((Color & 0x00FFFFFFu) | (Div255(ca * m) << 24), Dst[i]);
+    if (m) Dst[i] = BlendReg((Color & 0x00FFFFFFu) | (Div255(Ca * m) << 24), Dst[i]);
   }
+}
+
+void BlendColorSpanVector(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, bool Wide) {
+  const uint32_t ca = Color >> 24;
+  if (ca == 0 || Count <= 0) return;
+  if (Coverage) {
+    BlendCoverage_SSE2(Color, ca, Coverage, Dst, Count);
+  } else if (ca == 255) {
+    for (int i = 0; i < Count; ++i) Dst[i] = Color;
+  } else if (Wide) {
+    BlendSolid_AVX2(Color, ca, Dst, Count);
+  } else {
+    BlendSolid_SSE2(Color, ca, Dst, Count);
+  }
+}
+
+}  // namespace
+
+void BlendColorSpan(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, TCombineMode Mode) {
+  if (Mode == cmMerge) { BlendColorSpan_Scalar(Color, Coverage, Dst, Count, Mode); return; }
+  BlendColorSpanVector(Color, Coverage, Dst, Count, HasAVX2());
+}
+
+void BlendColorSpan_SSE2Only(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, TCombineMode Mode) {
+  if (Mode == cmMerge) { BlendColorSpan_Scalar(Color, Coverage, Dst, Count, Mode); return; }
+  BlendColorSpanVector(Color, Coverage, Dst, Count, false);
 }
 
 #else
@@ -219,6 +291,9 @@ void BlendLineEx(const TColor32* Src, TColor32* Dst, int Count, uint32_t M) {
   BlendLineEx_Scalar(Src, Dst, Count, M);
 }
 void BlendColorSpan(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, TCombineMode Mode) {
+  BlendColorSpan_Scalar(Color, Coverage, Dst, Count, Mode);
+}
+void BlendColorSpan_SSE2Only(TColor32 Color, const uint8_t* Coverage, TColor32* Dst, int Count, TCombineMode Mode) {
   BlendColorSpan_Scalar(Color, Coverage, Dst, Count, Mode);
 }
 

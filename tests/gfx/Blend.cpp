@@ -115,6 +115,9 @@ TEST(Blend, VectorSpansMatchScalarExactly) {
           BlendColorSpan(color, cv, a.data() + off, n, cmBlend);
           BlendColorSpan_Scalar(color, cv, b.data() + off, n, cmBlend);
           ASSERT_EQ(a, b) << "BlendColorSpan n=" << n << " color=" << std::hex << color;
+          a = dst;
+          BlendColorSpan_SSE2Only(color, cv, a.data() + off, n, cmBlend);
+          ASSERT_EQ(a, b) << "BlendColorSpan SSE2 n=" << n << " color=" << std::hex << color;
         }
       }
     }
@@ -128,4 +131,46 @@ TEST(Blend, ColorSpanScalesAlphaByCoverage) {
   EXPECT_EQ(d[0], 0xFF000000u);
   EXPECT_EQ(d[1], 0xFF808080u);
   EXPECT_EQ(d[2], 0xFFFFFFFFu);
+}
+
+// Glyph coverage comes in runs: empty margins, solid strokes and a few
+// partial pixels between them. Runs of every length and alignment take the
+// vector loops' shortcuts for whole groups; the results stay the scalar ones.
+TEST(Blend, ColorSpanRunsOfEmptyAndFullCoverageMatchScalar) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = int(rng() % 40);
+    std::vector<uint8_t> cov(static_cast<size_t>(n), uint8_t{0});
+    for (int i = 0; i < n;) {
+      const int run = 1 + int(rng() % 9);
+      const uint32_t kind = rng() % 3;
+      for (int k = 0; k < run && i < n; ++k, ++i) cov[size_t(i)] = uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : rng());
+    }
+    const auto dst = RandomPixels(size_t(n), 100 + trial);
+    for (TColor32 color : {0xFF000000u, 0xFFFFFFFFu, 0xC0804020u, 0x01FFFFFFu}) {
+      auto a = dst, b = dst, c = dst;
+      BlendColorSpan(color, cov.data(), a.data(), n, cmBlend);
+      BlendColorSpan_SSE2Only(color, cov.data(), b.data(), n, cmBlend);
+      BlendColorSpan_Scalar(color, cov.data(), c.data(), n, cmBlend);
+      ASSERT_EQ(a, c) << "trial " << trial << " color " << std::hex << color;
+      ASSERT_EQ(b, c) << "trial " << trial << " color " << std::hex << color;
+    }
+  }
+}
+
+// A translucent fill over a whole row: every length around the vector
+// widths, every alpha, against the scalar blend.
+TEST(Blend, SolidColorSpanMatchesScalarForEveryAlpha) {
+  for (int n : {1, 3, 4, 7, 8, 9, 15, 16, 17, 1280}) {
+    const auto dst = RandomPixels(size_t(n), 300 + n);
+    for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
+      const TColor32 color = (alpha << 24) | 0x5A3C96u;
+      auto a = dst, b = dst, c = dst;
+      BlendLineColor(color, a.data(), n);
+      BlendColorSpan_SSE2Only(color, nullptr, b.data(), n);
+      BlendColorSpan_Scalar(color, nullptr, c.data(), n, cmBlend);
+      ASSERT_EQ(a, c) << "n=" << n << " alpha=" << alpha << (BlendUsesAVX2() ? " (AVX2)" : "");
+      ASSERT_EQ(b, c) << "n=" << n << " alpha=" << alpha;
+    }
+  }
 }

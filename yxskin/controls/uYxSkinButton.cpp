@@ -71,11 +71,9 @@ void TYxSkinButton::DrawBody(TBitmap32* B) {
   TRect C = ClientRect();
   const bool hot = HotLook(), pressed = PressedLook();
   const TYxLookFrame look = ChooseLookFrame(hot, Enabled(), pressed);
-  TYxSkinImage frame;
-  const bool have = Pictures()->GetLookImage(look, &frame);
   if (look == lfPressed) OffsetRect(C, FPressedOffset, FPressedOffset);
   // The face always covers the whole control.
-  if (have) StretchBitmap(&frame, B, false);
+  Pictures()->DrawLookStretched(look, B, false);
   if (FLayerMode) DrawLayers(B);
   DrawDropdownMenu(B);
   if (FCaptionVisible) {
@@ -147,8 +145,6 @@ void TYxSkinToolButton::DrawBody(TBitmap32* B) {
   const bool hot = HotLook(), pressed = PressedLook();
   // A tool button's strip has no disabled frame.
   const TYxLookFrame look = ChooseLookFrame(hot, true, pressed);
-  TYxSkinImage frame;
-  const bool have = Pictures()->GetLookImage(look, &frame);
   // Icon and caption move with the press, whatever the face.
   if (look == lfPressed && FPressedOffset > 0) {
     A.Left += 1;
@@ -156,7 +152,7 @@ void TYxSkinToolButton::DrawBody(TBitmap32* B) {
     Bx.Left += FPressedOffset;
     Bx.Bottom += FPressedOffset;
   }
-  if (have) StretchBitmap(&frame, B, false);
+  Pictures()->DrawLookStretched(look, B, false);
   if (FLayerMode) DrawLayers(B);
   DrawDropdownMenu(B);
   if (!FImage.empty())

@@ -102,6 +102,7 @@ void TYxSkinCustomControl::DoPaintBuffer() {
   TBitmapUpdate upd(buf);
   bool handled = false;
   DoOnBackgroundChanging(buf, handled);
+  if (!handled && !OnBackgroundChanging && !OnBackgroundChanged && BodyHidesBackground()) handled = true;
   if (!handled) {
     if (FTransparent)
       DrawParentImage(this, buf,

@@ -80,6 +80,10 @@ class TYxSkinCustomControl : public TCustomPaintBox32, public IYxBackgroundPictu
   void Paint() override;
 
   virtual void DrawBody(TBitmap32* Bitmap32);
+  // Whether DrawBody is going to replace every pixel of the buffer whatever
+  // lies under it. The background (the parent's picture or the colour) is
+  // then not drawn at all, unless a background event wants to see it.
+  virtual bool BodyHidesBackground() { return false; }
   virtual TBitmap32* GetDoubleBuffer();
   virtual void DoOnBackgroundChanging(TBitmap32* Background, bool& Handled);
   virtual void DoOnBackgroundChanged(TBitmap32* Background);

@@ -1,6 +1,7 @@
 #include "yxskin/controls/uYxSkinPanel.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/gfx/Gradients.h"
 #include "platform/rtl/Scope.h"
@@ -99,6 +100,8 @@ void TYxSkinCustomPanel::AdjustClientRect(TRect& Rect) const {
 }
 
 TFontData TYxSkinCustomPanel::ScaledFontData() {
+  // Without high-DPI scaling the font is the control's own.
+  if (!AppIsHighDPIMode()) return Font()->FontData();
   TFont f;
   f.Assign(Font());
   SetDPIScaledFont(this, &f);
@@ -115,12 +118,24 @@ void TYxSkinCustomPanel::DrawBackgroundPicture(TBitmap32* B) {
     DrawImage(pic, B, FBackgroundFillType);
 }
 
+bool TYxSkinCustomPanel::PictureHidesFill(TBitmap32* Target) {
+  // Only a stretched or tiled picture reaches every pixel, and only a copied
+  // one replaces what is there whatever its pixels are. A blended picture
+  // would have to be searched for translucent pixels on every paint (its
+  // pixels may change without notice), which costs what it would save.
+  if (FBackgroundImage.empty() || (FBackgroundFillType != ftStretch && FBackgroundFillType != ftTile)) return false;
+  if (!Target || Target->Empty() || Target->ClipRect() != Target->BoundsRect()) return false;
+  TYxSkinImage* pic = TYxSkinResManagerObj()->GetImageByName(FBackgroundImage, true);
+  return pic && !pic->Empty() && pic->DrawMode() == dmOpaque;
+}
+
 void TYxSkinCustomPanel::DrawFill(TBitmap32* B) {
   if (FBackgroundFillType == ftGradient) {
     DoFillGradientColor(B);
     return;
   }
-  if (FAlpha != 0) {
+  // The veil would only be painted over.
+  if (FAlpha != 0 && !PictureHidesFill(B)) {
     const TRect r = ClientRect();
     if (Designing() || FAlpha == 255)
       B->FillRectS(r, Color32(Color()) | 0xFF000000u);
@@ -209,6 +224,12 @@ void TYxSkinCustomPanel::DoFillGradientColor(TBitmap32* B) {
   }
   pic.SetDrawMode(dmBlend);
   B->Draw(0, 0, pic);
+}
+
+bool TYxSkinPanel::BodyHidesBackground() {
+  // Only a plain panel is known to draw its picture over the whole client
+  // area: a subclass may draw its body another way.
+  return typeid(*this) == typeid(TYxSkinPanel) && !Designing() && PictureHidesFill(Buffer());
 }
 
 void TYxSkinPanel::Publish(TPublisher<TYxSkinPanel>& P) {

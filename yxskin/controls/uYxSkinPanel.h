@@ -82,6 +82,10 @@ class TYxSkinCustomPanel : public TYxSkinCustomControl {
   void DoFillGradientColor(TBitmap32* Bitmap32);
   // The font in pixels for this control (DPI-scaled).
   TFontData ScaledFontData();
+  // Whether the background picture, drawn into Target as DrawFill draws it
+  // now, replaces every pixel of Target whatever lies under it: the veil and
+  // the parent's picture under it cannot show. Decided afresh on every paint.
+  bool PictureHidesFill(TBitmap32* Target);
 
  private:
   TSides FBorderSides{sdLeft, sdTop, sdRight, sdBottom};
@@ -107,6 +111,9 @@ class TYxSkinPanel : public TYxSkinCustomPanel {
  public:
   explicit TYxSkinPanel(TComponent* AOwner) : TYxSkinCustomPanel(AOwner) {}
   static void Publish(TPublisher<TYxSkinPanel>& P);
+
+ protected:
+  bool BodyHidesBackground() override;
 };
 
 class TYxSkinBorderPanel : public TYxSkinPanel {

@@ -149,6 +149,9 @@ bool IsDesigning(const TComponent* C) { return C->ComponentState().Contains(csDe
 
 // The skin of a form (nullptr when the form is not skinned).
 IYxSkinFormBackground* FormSkinOf(TWinControl* Parent) {
+  // Most parents are not forms: the class chain says so more cheaply than a
+  // failed cast through the whole hierarchy.
+  if (!Parent || !Parent->InheritsFrom(TForm::StaticClass())) return nullptr;
   auto* form = dynamic_cast<TForm*>(Parent);
   if (!form) return nullptr;
   PFormSkinHelperData data = TYxFormSkinHelperObj()->Get(form);

@@ -33,6 +33,15 @@ class TCustomImageList;
 // the source's own draw mode and the top and bottom edges repeat instead of
 // stretching. Src's draw mode is restored afterwards.
 void DrawBitmapCapInsets(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool Opaque);
+// The same pieces (their geometry chosen by Opaque as above), but every pixel
+// they cover takes the sampled source value as it is, whatever Src's draw
+// mode: the stretched picture to be combined into a destination later.
+void DrawBitmapCapInsetsUnblended(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool Opaque);
+// Whether the nine pieces of a SrcW x SrcH picture's cap-inset draw cover a
+// DstW x DstH destination exactly once: no two overlap and none is left
+// without source pixels. Only then does combining an unblended draw give
+// the pixels of the direct one.
+bool CapInsetsCoverExactly(int SrcW, int SrcH, int DstW, int DstH, const TRect& CapInsets);
 // Transform with Src temporarily opaque: pixels arrive unblended.
 void TransformImage(TBitmap32* Dst, TBitmap32* Src, const TAffineTransformation& Transformation);
 // Raw copy of a Dst-sized window of Src whose top-left is (X, Y) (negative

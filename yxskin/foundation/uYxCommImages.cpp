@@ -66,34 +66,63 @@ void OpaqueStretch(TBitmap32& Dst, const TRect& R, TBitmap32& Piece) {
 
 // ---------------------------------------------------------------- cap insets
 
-void DrawBitmapCapInsets(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool Opaque) {
-  if (!Src || !Dst) return;
+namespace {
+
+// The nine pieces of a cap-inset draw, combined with Src's own draw mode.
+// TileEdges repeats the top and bottom edges instead of stretching them.
+void DrawCapInsetPieces(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool TileEdges) {
   const int SW = Src->Width(), SH = Src->Height(), DW = Dst->Width(), DH = Dst->Height();
   const int L = CapInsets.Left, T = CapInsets.Top, R = CapInsets.Right, B = CapInsets.Bottom;
   // Where the right column and the bottom row begin in the destination.
   const int DR = DW - (SW - R), DB = DH - (SH - B);
-  std::unique_ptr<TDrawModeScope> Mode;
-  if (Opaque) Mode = std::make_unique<TDrawModeScope>(*Src, dmOpaque);
   Dst->BeginUpdate();
   // Centre, then the edges, then the corners: with a destination smaller
   // than the borders the right and bottom pieces come last and win.
   Dst->Draw(TRect(L, T, DR, DB), TRect(L, T, R, B), *Src);
   Dst->Draw(TRect(0, T, L, DB), TRect(0, T, L, B), *Src);
-  if (Opaque)
-    Dst->Draw(TRect(L, 0, DR, T), TRect(L, 0, R, T), *Src);
-  else
+  if (TileEdges)
     TileBitmap(Src, Dst, TRect(L, 0, R, T), TRect(L, 0, DR, T));
-  Dst->Draw(TRect(DR, T, DW, DB), TRect(R, T, SW, B), *Src);
-  if (Opaque)
-    Dst->Draw(TRect(L, DB, DR, DH), TRect(L, B, R, SH), *Src);
   else
+    Dst->Draw(TRect(L, 0, DR, T), TRect(L, 0, R, T), *Src);
+  Dst->Draw(TRect(DR, T, DW, DB), TRect(R, T, SW, B), *Src);
+  if (TileEdges)
     TileBitmap(Src, Dst, TRect(L, B, R, SH), TRect(L, DB, DR, DH));
+  else
+    Dst->Draw(TRect(L, DB, DR, DH), TRect(L, B, R, SH), *Src);
   Dst->Draw(TRect(0, 0, L, T), TRect(0, 0, L, T), *Src);
   Dst->Draw(TRect(DR, 0, DW, T), TRect(R, 0, SW, T), *Src);
   Dst->Draw(TRect(0, DB, L, DH), TRect(0, B, L, SH), *Src);
   Dst->Draw(TRect(DR, DB, DW, DH), TRect(R, B, SW, SH), *Src);
   Dst->EndUpdate();
   Dst->Changed();
+}
+
+}  // namespace
+
+void DrawBitmapCapInsets(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool Opaque) {
+  if (!Src || !Dst) return;
+  std::unique_ptr<TDrawModeScope> Mode;
+  if (Opaque) Mode = std::make_unique<TDrawModeScope>(*Src, dmOpaque);
+  DrawCapInsetPieces(Src, Dst, CapInsets, !Opaque);
+}
+
+void DrawBitmapCapInsetsUnblended(TBitmap32* Src, TBitmap32* Dst, const TRect& CapInsets, bool Opaque) {
+  if (!Src || !Dst) return;
+  TDrawModeScope Mode(*Src, dmOpaque);
+  DrawCapInsetPieces(Src, Dst, CapInsets, !Opaque);
+}
+
+bool CapInsetsCoverExactly(int SrcW, int SrcH, int DstW, int DstH, const TRect& CapInsets) {
+  const int L = CapInsets.Left, T = CapInsets.Top, R = CapInsets.Right, B = CapInsets.Bottom;
+  if (SrcW <= 0 || SrcH <= 0 || DstW <= 0 || DstH <= 0) return false;
+  if (L < 0 || T < 0 || L > R || T > B || R > SrcW || B > SrcH) return false;
+  const int DR = DstW - (SrcW - R), DB = DstH - (SrcH - B);
+  // The borders must fit side by side, and a centre band the destination
+  // shows must have source pixels to fill it.
+  if (DR < L || DB < T) return false;
+  if (DR > L && R == L) return false;
+  if (DB > T && B == T) return false;
+  return true;
 }
 
 void TransformImage(TBitmap32* Dst, TBitmap32* Src, const TAffineTransformation& Transformation) {

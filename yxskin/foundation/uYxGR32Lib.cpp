@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "platform/gfx/Resamplers.h"
@@ -61,14 +62,74 @@ std::unique_ptr<TCustomResampler> EdgeResampler(bool Nearest) {
 
 // ---------------------------------------------------------------- stretching
 
-void StretchBitmap(TBitmap32* Src, TBitmap32* Dst, bool Opaque) {
-  if (!Src || !Dst) return;
-  const int SW = Src->Width(), SH = Src->Height();
+namespace {
+
+// The stretchable middle thirds StretchBitmap uses for a SW x SH picture
+// drawn at DW x DH.
+TRect StretchInsets(int SW, int SH, int DW, int DH) {
   const int w3 = std::max(SW / 3, 1), h3 = std::max(SH / 3, 1);
   TRect Insets(w3, h3, 2 * w3, 2 * h3);
-  if (SW == Dst->Width()) Insets = TRect(0, h3, 0, 2 * h3);
-  if (SH == Dst->Height()) Insets = TRect(w3, 0, 2 * w3, 0);
-  DrawBitmapCapInsets(Src, Dst, Insets, Opaque);
+  if (SW == DW) Insets = TRect(0, h3, 0, 2 * h3);
+  if (SH == DH) Insets = TRect(w3, 0, 2 * w3, 0);
+  return Insets;
+}
+
+}  // namespace
+
+void StretchBitmap(TBitmap32* Src, TBitmap32* Dst, bool Opaque) {
+  if (!Src || !Dst) return;
+  DrawBitmapCapInsets(Src, Dst, StretchInsets(Src->Width(), Src->Height(), Dst->Width(), Dst->Height()), Opaque);
+}
+
+void TYxStretchCache::Clear() {
+  FSrc = nullptr;
+  FStamp = 0;
+  FValid = false;
+  FPixels.SetSize(0, 0);
+}
+
+bool TYxStretchCache::Holds(const TBitmap32* Src, uint64_t Stamp, int DW, int DH, bool Opaque) const {
+  return FValid && FSrc == Src && FStamp == Stamp && FSrcW == Src->Width() && FSrcH == Src->Height() &&
+         FOpaque == Opaque && FPixels.Width() == DW && FPixels.Height() == DH;
+}
+
+void StretchBitmapCached(TBitmap32* Src, TBitmap32* Dst, bool Opaque, uint64_t Stamp, TYxStretchCache& Cache) {
+  if (!Src || !Dst) return;
+  const int SW = Src->Width(), SH = Src->Height(), DW = Dst->Width(), DH = Dst->Height();
+  const TRect Insets = StretchInsets(SW, SH, DW, DH);
+  // A custom combiner sees its pixels in the order of the pieces, and
+  // overlapping or unfilled pieces do not make one picture: draw directly.
+  if (Src->DrawMode() == dmCustom || !CapInsetsCoverExactly(SW, SH, DW, DH, Insets)) {
+    Cache.Clear();
+    DrawBitmapCapInsets(Src, Dst, Insets, Opaque);
+    return;
+  }
+  if (!Cache.Holds(Src, Stamp, DW, DH, Opaque)) {
+    Cache.FValid = false;
+    Cache.FPixels.SetSize(DW, DH);
+    DrawBitmapCapInsetsUnblended(Src, &Cache.FPixels, Insets, Opaque);
+    Cache.FSrc = Src;
+    Cache.FStamp = Stamp;
+    Cache.FSrcW = SW;
+    Cache.FSrcH = SH;
+    Cache.FOpaque = Opaque;
+    Cache.FValid = true;
+  }
+  // Combined as each piece would have been: with Src's draw settings, or
+  // copied when opaque.
+  const TRect Clip = Dst->ClipRect();
+  const int W = Clip.Width();
+  if (W > 0) {
+    for (int y = Clip.Top; y < Clip.Bottom; ++y) {
+      const TColor32* S = Cache.FPixels.PixelPtr(Clip.Left, y);
+      TColor32* D = Dst->PixelPtr(Clip.Left, y);
+      if (Opaque)
+        std::memcpy(D, S, size_t(W) * sizeof(TColor32));
+      else
+        CombineRow(*Src, S, D, W);
+    }
+  }
+  Dst->Changed();
 }
 
 void DrawImage(TBitmap32* Src, TBitmap32* Dst, TYxPngFillType FillType) {

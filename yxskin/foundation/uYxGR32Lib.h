@@ -1,6 +1,8 @@
 #pragma once
 // Bitmap helpers: stretching, tiling and fill modes, uniform scaling, PNG
 // drawing into bitmaps, per-pixel colour operations and the shake effect.
+#include <cstdint>
+
 #include "platform/gfx/Bitmap32.h"
 #include "platform/rtl/Types.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
@@ -20,6 +22,37 @@ class TPicture;
 // (0, h3, 0, 2 h3) when the widths are equal, and (w3, 0, 2 w3, 0) when the
 // heights are equal (this last rule wins).
 void StretchBitmap(TBitmap32* Src, TBitmap32* Dst, bool Opaque);
+
+// The stretched pixels of one picture at one size, kept between draws by
+// StretchBitmapCached. Memory: one picture of the last destination size.
+class TYxStretchCache {
+ public:
+  TYxStretchCache() = default;
+  TYxStretchCache(const TYxStretchCache&) = delete;
+  TYxStretchCache& operator=(const TYxStretchCache&) = delete;
+  // Forgets the kept pixels (the next draw stretches again).
+  void Clear();
+  // Whether the kept pixels are those of Src at Stamp drawn at DW x DH.
+  bool Holds(const TBitmap32* Src, uint64_t Stamp, int DW, int DH, bool Opaque) const;
+
+ private:
+  friend void StretchBitmapCached(TBitmap32* Src, TBitmap32* Dst, bool Opaque, uint64_t Stamp,
+                                  TYxStretchCache& Cache);
+  const TBitmap32* FSrc = nullptr;
+  uint64_t FStamp = 0;
+  int FSrcW = 0, FSrcH = 0;
+  bool FOpaque = false;
+  bool FValid = false;
+  TBitmap32 FPixels;
+};
+
+// StretchBitmap(Src, Dst, Opaque), pixel for pixel, with the stretch kept in
+// Cache: while Src is the same object at the same Stamp (the caller moves
+// Stamp whenever Src's pixels or draw settings change) and Dst's size and
+// Opaque stay, a draw only combines the kept pixels into Dst. Sizes at which
+// the nine pieces would overlap, and custom-combined pictures, are drawn
+// directly and leave Cache empty.
+void StretchBitmapCached(TBitmap32* Src, TBitmap32* Dst, bool Opaque, uint64_t Stamp, TYxStretchCache& Cache);
 // Background fill of Dst by Src in the given mode (ftGradient draws
 // nothing: the caller paints the gradient).
 void DrawImage(TBitmap32* Src, TBitmap32* Dst, TYxPngFillType FillType);

@@ -6,6 +6,7 @@
 #include "platform/gfx/codecs/Png.h"
 #include "platform/rtl/SysUtils.h"
 #include "yxskin/foundation/uYxComm.h"
+#include "yxskin/foundation/uYxGR32Lib.h"
 #include "yxskin/foundation/uYxLocateObj.h"
 
 namespace yx {
@@ -148,6 +149,10 @@ void TPngPictures::AutoSetImageForDPI() {
 void TPngPictures::InvalidateFrameCache() {
   FreeDynImg(FFrameCache);
   FFrameCache.assign(size_t(std::max(FCount, 0)), nullptr);
+  // The stretched frames came from the frames just dropped.
+  FStretchCache.clear();
+  FStretchCache.resize(size_t(std::max(FCount, 0)));
+  ++FFrameGeneration;
   FCacheSrc = FSourceImage;
   FCacheCount = FCount;
   FCacheMultiLine = FMultiLineMode;
@@ -155,27 +160,24 @@ void TPngPictures::InvalidateFrameCache() {
   FCacheH = FSourceImage ? FSourceImage->Height() : 0;
 }
 
-bool TPngPictures::GetImageByIndex(int Index, TYxSkinImage* AImage) {
+TYxSkinImage* TPngPictures::FrameByIndex(int Index) {
   DropStaleSource();
   TYxSkinImage* src = FSourceImage;
-  if (!src || !AImage || Index < 0 || Index >= FCount) return false;
+  if (!src || Index < 0 || Index >= FCount) return nullptr;
   int sw = src->Width(), sh = src->Height();
-  if (sw <= 0 || sh <= 0 || sw > 10000 || sh > 10000) return false;
+  if (sw <= 0 || sh <= 0 || sw > 10000 || sh > 10000) return nullptr;
   if (FCacheSrc != src || FCacheCount != FCount || FCacheMultiLine != FMultiLineMode || FCacheW != sw ||
       FCacheH != sh || FFrameCache.size() != size_t(FCount))
     InvalidateFrameCache();
-  if (TYxSkinImage* cached = FFrameCache[size_t(Index)]) {
-    AImage->Assign(*cached);
-    return true;
-  }
+  if (TYxSkinImage* cached = FFrameCache[size_t(Index)]) return cached;
   int fw = sw, fh = sh, x0 = 0, y0 = 0;
   if (!FMultiLineMode) {
     fw = sw / FCount;
-    if (fw < 1) return false;
+    if (fw < 1) return nullptr;
     x0 = Index * fw;
   } else {
     fh = sh / FCount;
-    if (fh < 1) return false;
+    if (fh < 1) return nullptr;
     y0 = Index * fh;
   }
   auto* frame = new TYxSkinImage;
@@ -185,6 +187,13 @@ bool TPngPictures::GetImageByIndex(int Index, TYxSkinImage* AImage) {
   for (int y = 0; y < fh; ++y)
     std::memcpy(frame->ScanLine(y), src->ScanLine(y0 + y) + x0, size_t(fw) * sizeof(TColor32));
   FFrameCache[size_t(Index)] = frame;
+  return frame;
+}
+
+bool TPngPictures::GetImageByIndex(int Index, TYxSkinImage* AImage) {
+  if (!AImage) return false;
+  TYxSkinImage* frame = FrameByIndex(Index);
+  if (!frame) return false;
   AImage->Assign(*frame);
   return true;
 }
@@ -222,6 +231,28 @@ TYxLookFrame ChooseLookFrame(bool Hot, bool Enabled, bool Pressed) {
   if (!Enabled) return lfDisable;
   if (Pressed) return lfPressed;
   return lfNormal;
+}
+
+int TPngPictures::LookIndex(TYxLookFrame Look) const {
+  switch (Look) {
+    case lfHot: return FHot;
+    case lfPressed: return FPressed;
+    case lfDisable: return FDisable;
+    case lfNormal: break;
+  }
+  return FNormal;
+}
+
+bool TPngPictures::DrawLookStretched(TYxLookFrame Look, TBitmap32* Dst, bool Opaque) {
+  if (!FActive || !Dst) return false;
+  AutoSetImageForDPI();
+  const int index = LookIndex(Look);
+  TYxSkinImage* frame = FrameByIndex(index);
+  if (!frame) return false;
+  std::unique_ptr<TYxStretchCache>& cache = FStretchCache[size_t(index)];
+  if (!cache) cache = std::make_unique<TYxStretchCache>();
+  StretchBitmapCached(frame, Dst, Opaque, FFrameGeneration, *cache);
+  return true;
 }
 
 bool TPngPictures::GetLookImage(TYxLookFrame Look, TYxSkinImage* AImage) {

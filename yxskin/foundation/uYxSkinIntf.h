@@ -22,6 +22,7 @@ namespace yx {
 
 class TCanvas;
 class TControl;
+class TYxStretchCache;
 
 // A skin picture identifier ("YxSkinButton", a file path, "name@DPI150").
 using TYxResID = String;
@@ -235,6 +236,13 @@ class TPngPictures : public TPersistent {
   // The frame of Look, only while the strip is active: what a control draws
   // for its state. False (AImage untouched) when inactive or missing.
   bool GetLookImage(TYxLookFrame Look, TYxSkinImage* AImage);
+  // The frame of Look nine-sliced over the whole of Dst, pixel for pixel as
+  // StretchBitmap(frame, Dst, Opaque) draws it, only while the strip is
+  // active. The stretched frame is kept for the next draw at the same size
+  // (one per frame of the strip) and dropped with the frames when the
+  // picture, its version or the cut changes. False (nothing drawn) when
+  // inactive or the frame is missing.
+  bool DrawLookStretched(TYxLookFrame Look, TBitmap32* Dst, bool Opaque);
   bool GetImageByIndex(int Index, TYxSkinImage* AImage);
   int GetSingleWidth();
   int GetSingleHeight();
@@ -265,6 +273,11 @@ class TPngPictures : public TPersistent {
  protected:
   void DoChanged();
   void InvalidateFrameCache();
+  // The cut frame Index from the frame cache (cut now when missing); null
+  // when there is none. Valid until the frame cache is dropped.
+  TYxSkinImage* FrameByIndex(int Index);
+  // The frame index that shows Look.
+  int LookIndex(TYxLookFrame Look) const;
   void ResolveSource();
   void DropStaleSource();
 
@@ -281,6 +294,10 @@ class TPngPictures : public TPersistent {
   double FDPIScale = 1.0;
   bool FLocked = false;
   TDynYxSkinImage FFrameCache;
+  // Per frame, its last nine-sliced draw; and the frames' generation, which
+  // moves whenever the frame cache is dropped.
+  std::vector<std::unique_ptr<TYxStretchCache>> FStretchCache;
+  uint64_t FFrameGeneration = 0;
   TYxSkinImage* FCacheSrc = nullptr;
   int FCacheW = 0, FCacheH = 0;
   int FCacheCount = 0;
