@@ -49,4 +49,20 @@ void Transform(TBitmap32& Dst, const TBitmap32& Src, const TAffineTransformation
 void Transform(TBitmap32& Dst, const TBitmap32& Src, const TAffineTransformation& Transformation,
                const TRect& DstClip);
 
+// A transformation that only scales and translates, sampled through the
+// nearest, linear or draft resampler, takes a quicker path: the sample
+// coordinates of every column and every row are computed once, with the
+// same arithmetic, so it draws exactly the pixels the general path draws.
+// Transform_PerPixel is the general path for every transformation (each
+// pixel mapped through the matrix and sampled through the resampler), the
+// reference the quicker path is checked against; Transform_Scalar is the
+// quicker path without vector instructions (where it applies, otherwise
+// the general path). TransformUsesAVX2 says whether Transform uses the
+// 8-pixel AVX2 rows of the linear sampling.
+void Transform_PerPixel(TBitmap32& Dst, const TBitmap32& Src, const TAffineTransformation& Transformation,
+                        const TRect& DstClip);
+void Transform_Scalar(TBitmap32& Dst, const TBitmap32& Src, const TAffineTransformation& Transformation,
+                      const TRect& DstClip);
+bool TransformUsesAVX2();
+
 }  // namespace yx

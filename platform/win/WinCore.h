@@ -73,6 +73,9 @@ struct TWnd {
   std::unique_ptr<TBitmap32> Surface;
   std::vector<HDC> SurfaceDCs;  // window DCs handed out on it
   TRect SurfaceDirty;
+  // Set while UpdateLayeredWindow moves and sizes the window: the surface
+  // is about to be written whole, so a resize need not keep its pixels.
+  bool SurfaceReplaced = false;
 
   // Layered windows.
   DWORD LwaFlags = 0;

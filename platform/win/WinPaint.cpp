@@ -168,6 +168,22 @@ void PaintNow(TWnd* W, bool Children, bool EraseOnly) {
   for (HWND h : kids) PaintNow(Find(h), true, EraseOnly);
 }
 
+namespace {
+// Where the pixels a resize keeps wait while the surface is re-made. A drag
+// resizes on every step, so the buffer stays (grown with some room) rather
+// than being allocated, faulted in and freed each time.
+TColor32* ResizeScratch(size_t Count) {
+  static std::unique_ptr<TColor32[]> buf;
+  static size_t cap = 0;
+  if (cap < Count) {
+    buf.reset();
+    cap = Count + Count / 4;
+    buf.reset(new TColor32[cap]);
+  }
+  return buf.get();
+}
+}  // namespace
+
 void EnsureSurface(TWnd* Top) {
   int w = std::clamp(Top->Rect.Width(), 0, 16384), h = std::clamp(Top->Rect.Height(), 0, 16384);
   if (int64_t(w) * h > (int64_t(1) << 26)) h = int((int64_t(1) << 26) / std::max(w, 1));
@@ -179,11 +195,18 @@ void EnsureSurface(TWnd* Top) {
   TBitmap32& s = *Top->Surface;
   if (s.Width() == w && s.Height() == h) return;
   // Resized in place: DCs handed out earlier keep pointing at the surface.
-  TBitmap32 old;
-  old.Assign(s);
+  // The part both sizes share keeps its pixels (unless all are about to be
+  // replaced); the rest starts transparent black.
+  const int cw = std::min(w, s.Width()), ch = std::min(h, s.Height());
+  if (Top->SurfaceReplaced || cw <= 0 || ch <= 0) {
+    s.SetSize(w, h);
+    return;
+  }
+  const size_t rowBytes = size_t(cw) * sizeof(TColor32);
+  TColor32* keep = ResizeScratch(size_t(cw) * size_t(ch));
+  for (int y = 0; y < ch; ++y) std::memcpy(keep + size_t(y) * size_t(cw), s.ScanLine(y), rowBytes);
   s.SetSize(w, h);
-  int cw = std::min(w, old.Width()), ch = std::min(h, old.Height());
-  for (int y = 0; y < ch; ++y) std::memcpy(s.ScanLine(y), old.ScanLine(y), size_t(cw) * sizeof(TColor32));
+  for (int y = 0; y < ch; ++y) std::memcpy(s.ScanLine(y), keep + size_t(y) * size_t(cw), rowBytes);
 }
 
 void ReleaseSurface(TWnd* Top) {
@@ -619,8 +642,12 @@ BOOL UpdateLayeredWindow(HWND Wnd, HDC, const TPoint* Dst, const TSize* Size, HD
     TPoint p = Dst ? *Dst : w->Rect.TopLeft();
     TSize s = Size ? *Size : TSize(w->Rect.Width(), w->Rect.Height());
     if (s.cx < 0 || s.cy < 0) return FALSE;
-    if (p != w->Rect.TopLeft() || s.cx != w->Rect.Width() || s.cy != w->Rect.Height())
+    if (p != w->Rect.TopLeft() || s.cx != w->Rect.Width() || s.cy != w->Rect.Height()) {
+      // Every pixel is written below: a resize need not keep the old ones.
+      w->SurfaceReplaced = true;
       SetWindowPosCore(w, 0, p.X, p.Y, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+      w->SurfaceReplaced = false;
+    }
     if (w->Destroyed) return FALSE;
   }
   w->Ulw = true;
@@ -630,7 +657,8 @@ BOOL UpdateLayeredWindow(HWND Wnd, HDC, const TPoint* Dst, const TSize* Size, HD
   w->UlwKey = Key;
   EnsureSurface(w);
   TBitmap32& s = *w->Surface;
-  // Content from the source DC's surface at SrcPos (device coordinates).
+  // Content from the source DC's surface at SrcPos (device coordinates);
+  // transparent black where the source has no pixels.
   TBitmap32* src = nullptr;
   TPoint sp = SrcPos ? *SrcPos : TPoint(0, 0);
   if (Src) {
@@ -639,11 +667,32 @@ BOOL UpdateLayeredWindow(HWND Wnd, HDC, const TPoint* Dst, const TSize* Size, HD
     sp.X += dev.X;
     sp.Y += dev.Y;
   }
-  for (int y = 0; y < s.Height(); ++y) {
-    TColor32* row = s.ScanLine(y);
-    for (int x = 0; x < s.Width(); ++x) {
-      int sx = x + sp.X, sy = y + sp.Y;
-      row[x] = (src && sx >= 0 && sy >= 0 && sx < src->Width() && sy < src->Height()) ? src->Pixel(sx, sy) : 0;
+  const int sw = s.Width(), sh = s.Height();
+  if (src == &s) {
+    // The window's own pixels shifted within themselves, in the order the
+    // copy reads and writes them.
+    for (int y = 0; y < sh; ++y) {
+      TColor32* row = s.ScanLine(y);
+      for (int x = 0; x < sw; ++x) {
+        int sx = x + sp.X, sy = y + sp.Y;
+        row[x] = (sx >= 0 && sy >= 0 && sx < sw && sy < sh) ? s.Pixel(sx, sy) : 0;
+      }
+    }
+  } else {
+    // Straight row copies: the columns [x0, x1) lie inside the source.
+    const int64_t srcW = src ? src->Width() : 0, srcH = src ? src->Height() : 0;
+    const int x0 = int(std::clamp<int64_t>(-int64_t(sp.X), 0, sw));
+    const int x1 = int(std::clamp<int64_t>(srcW - sp.X, x0, sw));
+    for (int y = 0; y < sh; ++y) {
+      TColor32* row = s.ScanLine(y);
+      const int64_t sy = int64_t(y) + sp.Y;
+      if (!src || sy < 0 || sy >= srcH || x0 >= x1) {
+        std::fill(row, row + sw, 0u);
+        continue;
+      }
+      std::fill(row, row + x0, 0u);
+      std::memcpy(row + x0, src->ScanLine(int(sy)) + (int64_t(x0) + sp.X), size_t(x1 - x0) * sizeof(TColor32));
+      std::fill(row + x1, row + sw, 0u);
     }
   }
   ValidateCore(w, nullptr, true);  // nothing of it is painted by WM_PAINT

@@ -258,6 +258,110 @@ TEST_F(WinPaint, RegionsAndLayeredWindowsCompose) {
   DeleteObject(b1);
 }
 
+TColor32 Pattern(int X, int Y) { return 0xFF000000u | uint32_t(X * 2654435761u ^ Y * 40503u) >> 8; }
+
+// Resizing a window keeps the pixels the old and new sizes share (nothing
+// repaints here: no message is processed) and leaves the rest transparent
+// black, through a run of sizes as a drag makes them.
+TEST_F(WinPaint, ResizingKeepsThePixelsBothSizesShare) {
+  HWND h = Make(WS_POPUP, 0, 0, 40, 30);
+  ShowWindow(h, SW_SHOWNA);
+  Desk().ProcessPending();
+  const TSize sizes[] = {{70, 50}, {55, 62}, {30, 20}, {31, 45}, {90, 12}, {1, 1}, {64, 48}};
+  for (const TSize& sz : sizes) {
+    SCOPED_TRACE(testing::Message() << sz.cx << "x" << sz.cy);
+    // Fill the whole surface with a pattern through a window DC.
+    const TBitmap32* before = WindowSurface(h);
+    ASSERT_TRUE(before);
+    const int ow = before->Width(), oh = before->Height();
+    HBITMAP pic;
+    HDC src = PictureDC(ow, oh, Pattern, pic);
+    HDC dc = GetWindowDC(h);
+    BitBlt(dc, 0, 0, ow, oh, src, 0, 0, SRCCOPY);
+    ReleaseDC(h, dc);
+    DeleteDC(src);
+    DeleteObject(pic);
+    SetWindowPos(h, 0, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    const TBitmap32* after = WindowSurface(h);
+    ASSERT_EQ(after, before) << "the surface is resized in place";
+    ASSERT_EQ(after->Width(), sz.cx);
+    ASSERT_EQ(after->Height(), sz.cy);
+    for (int y = 0; y < sz.cy; ++y)
+      for (int x = 0; x < sz.cx; ++x)
+        ASSERT_EQ(after->Pixel(x, y), x < ow && y < oh ? Pattern(x, y) : 0u) << x << "," << y;
+  }
+}
+
+// UpdateLayeredWindow takes the window's pixels from the source DC at the
+// source position: what lies outside the source is transparent black, and
+// nothing of the earlier content survives a resize.
+TEST_F(WinPaint, LayeredContentComesFromTheSourceWhereverItLies) {
+  HWND h = Make(WS_POPUP, 10, 10, 30, 20, 0, WS_EX_LAYERED);
+  ShowWindow(h, SW_SHOWNA);
+  const struct {
+    int SrcW, SrcH, SrcX, SrcY, W, H;
+  } cases[] = {
+      {30, 20, 0, 0, 30, 20},  {50, 40, 7, 3, 30, 20},  {20, 10, 0, 0, 30, 20}, {20, 15, -5, -4, 35, 25},
+      {20, 15, 12, 9, 26, 18}, {20, 15, 40, 0, 26, 18}, {20, 15, 0, -30, 26, 18}, {60, 50, 2, 1, 44, 33},
+      {64, 48, 0, 0, 64, 48},  {10, 10, -3, 2, 12, 8},
+  };
+  BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  auto expectFrom = [&](const std::function<TColor32(int, int)>& Px, int SrcW, int SrcH, int Ox, int Oy, int W,
+                        int H) {
+    const TBitmap32* shown = WindowSurface(h);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->Width(), W);
+    ASSERT_EQ(shown->Height(), H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int sx = x + Ox, sy = y + Oy;
+        const bool in = sx >= 0 && sy >= 0 && sx < SrcW && sy < SrcH;
+        ASSERT_EQ(shown->Pixel(x, y), in ? Px(sx, sy) : 0u) << x << "," << y;
+      }
+  };
+  uint32_t tint = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.SrcW << "x" << c.SrcH << " at " << c.SrcX << "," << c.SrcY << " -> "
+                                    << c.W << "x" << c.H);
+    ++tint;
+    auto px = [&](int x, int y) { return Pattern(x, y) ^ (tint << 4); };
+    HBITMAP pic;
+    HDC src = PictureDC(c.SrcW, c.SrcH, px, pic);
+    TPoint at(c.SrcX, c.SrcY), to(10, 10);
+    TSize sz(c.W, c.H);
+    ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, &to, &sz, src, &at, 0, &bf, ULW_ALPHA));
+    expectFrom(px, c.SrcW, c.SrcH, c.SrcX, c.SrcY, c.W, c.H);
+    DeleteDC(src);
+    DeleteObject(pic);
+  }
+  // A child window's DC as the source: its place in its window's pixels
+  // counts, as the source position does.
+  HWND host = Make(WS_POPUP, 200, 200, 60, 40);
+  HWND kid = Make(WS_CHILD | WS_VISIBLE, 9, 7, 30, 20, host);
+  ShowWindow(host, SW_SHOWNA);
+  Desk().ProcessPending();
+  {
+    HBITMAP pic;
+    HDC fill = PictureDC(60, 40, Pattern, pic);
+    HDC dc = GetWindowDC(host);
+    BitBlt(dc, 0, 0, 60, 40, fill, 0, 0, SRCCOPY);
+    ReleaseDC(host, dc);
+    DeleteDC(fill);
+    DeleteObject(pic);
+  }
+  HDC kidDC = GetDC(kid);
+  TPoint at(2, 3);
+  TSize kidSize(40, 30);
+  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, nullptr, &kidSize, kidDC, &at, 0, &bf, ULW_ALPHA));
+  ReleaseDC(kid, kidDC);
+  expectFrom(Pattern, 60, 40, 9 + 2, 7 + 3, 40, 30);
+  // No source DC: all transparent.
+  TSize sz(16, 9);
+  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, nullptr, &sz, nullptr, nullptr, 0, &bf, ULW_ALPHA));
+  const TBitmap32* shown = WindowSurface(h);
+  for (int i = 0; i < 16 * 9; ++i) ASSERT_EQ(shown->Bits()[i], 0u) << i;
+}
+
 TEST_F(WinPaint, DefaultFrameLooksRight) {
   Desk().SetMonitors({TMonitorDesc{TRect(0, 0, 240, 140), TRect(0, 0, 240, 140), true}});
   HWND h = CreateWindowEx(0, u"YxRec", u"Frame", WS_OVERLAPPEDWINDOW, 10, 10, 200, 110, 0, 0, 0, nullptr);

@@ -358,27 +358,37 @@ void TYxFormShadow::StretchTo(int AScreenLeft, int AScreenTop, int AFormW, int A
   const int E = FExt;
   const int64_t w64 = AFormW + 2 * int64_t(E), h64 = AFormH + 2 * int64_t(E);
   if (w64 > 0x7FFFFFFF / 2 || h64 > 0x7FFFFFFF / 2 || w64 * h64 > MaxBitmapPixels) return;
+  const int BW = FBmp->Width(), BH = FBmp->Height();
+  // Nine slices when both the new form and the built one are larger than
+  // the two margins; a form that small has corner shading reaching across
+  // its edges, so the whole picture is scaled instead.
+  auto sliced = [&](int FormW, int FormH) {
+    return 2 * E < FormW && 2 * E < FormH && 2 * E < BW - 2 * E && 2 * E < BH - 2 * E;
+  };
+  // The form size the buffer was last drawn for, when the last picture
+  // shown was a stretch of this same built picture (a build makes the
+  // shown size the built one): its transparent middle is still clear.
+  const bool lastStretched = FFormW > 0 && FFormH > 0 && (FFormW != FLastW || FFormH != FLastH);
+  const int lastW = FFormW, lastH = FFormH;
   FFormW = AFormW;
   FFormH = AFormH;
   const int W = int(w64), H = int(h64);
-  const int BW = FBmp->Width(), BH = FBmp->Height();
   // The size changes with every step of a drag, so the stretched picture is
   // drawn into the top-left corner of a buffer that only grows (with some
   // room to spare) and is given up when it is far too large.
   if (!FStretch) FStretch = std::make_unique<TBitmap32>();
   TBitmap32& T = *FStretch;
+  bool fresh = false;
   if (T.Width() < W || T.Height() < H || int64_t(T.Width()) * T.Height() > 4 * w64 * h64) {
     const int64_t roomW = w64 + w64 / 8, roomH = h64 + h64 / 8;
     if (roomW * roomH <= MaxBitmapPixels)
       T.SetSize(int(roomW), int(roomH));
     else
       T.SetSize(W, H);
+    fresh = true;
   }
   FBmp->SetDrawMode(dmOpaque);
-  // Nine slices when both the new form and the built one are larger than
-  // the two margins; a form that small has corner shading reaching across
-  // its edges, so the whole picture is scaled instead.
-  if (2 * E < AFormW && 2 * E < AFormH && 2 * E < BW - 2 * E && 2 * E < BH - 2 * E) {
+  if (sliced(AFormW, AFormH)) {
     // Corners unscaled.
     T.Draw(0, 0, TRect(0, 0, E, E), *FBmp);
     T.Draw(W - E, 0, TRect(BW - E, 0, BW, E), *FBmp);
@@ -389,7 +399,23 @@ void TYxFormShadow::StretchTo(int AScreenLeft, int AScreenTop, int AFormW, int A
     T.Draw(TRect(E, H - E, W - E, H), TRect(E, BH - E, BW - E, BH), *FBmp);
     T.Draw(TRect(0, E, E, H - E), TRect(0, E, E, BH - E), *FBmp);
     T.Draw(TRect(W - E, E, W, H - E), TRect(BW - E, E, BW, BH - E), *FBmp);
-    T.FillRect(E, E, W - E, H - E, 0);
+    // Only the part of the middle that was not already clear: a new buffer
+    // is, and so is the middle of the last stretch.
+    TRect clear(0, 0, 0, 0);
+    if (!fresh && lastStretched && sliced(lastW, lastH))
+      clear = TRect(E, E, lastW + E, lastH + E);
+    if (!fresh) {
+      for (int y = E; y < H - E; ++y) {
+        TColor32* row = T.ScanLine(y);
+        if (y >= clear.Top && y < clear.Bottom) {
+          // Left of the clear part never happens (it starts at E); right of it.
+          const int from = std::max(E, clear.Right);
+          if (from < W - E) std::fill(row + from, row + (W - E), 0u);
+        } else {
+          std::fill(row + E, row + (W - E), 0u);
+        }
+      }
+    }
   } else {
     T.Draw(TRect(0, 0, W, H), TRect(0, 0, BW, BH), *FBmp);
   }

@@ -248,12 +248,18 @@ void AutoStretchBitmap(TBitmap32* Src, TBitmap32* Dst, bool Reserved, float Extr
   const TPoint At((DW - R.Width()) / 2, (DH - R.Height()) / 2);
   TRect Shown;
   if (!IntersectRect(Shown, TRect(At.X, At.Y, At.X + R.Width(), At.Y + R.Height()), TRect(0, 0, DW, DH))) return;
-  T.Translate(At.X - Shown.Left, At.Y - Shown.Top);
-  TBitmap32 Tmp;
-  Tmp.SetSize(Shown.Width(), Shown.Height());
-  if (Tmp.Empty()) return;
-  Transform(Tmp, *Src, T);
-  Dst->Draw(Shown.Left, Shown.Top, Tmp);
+  // Drawn in place: the shown part is first cleared to transparent black,
+  // the background the picture was always combined with, so the source's
+  // draw mode gives the same pixels as combining into a cleared picture and
+  // copying that over.
+  TRect Area;
+  if (!IntersectRect(Area, Shown, Dst->ClipRect())) return;
+  Dst->FillRect(Area.Left, Area.Top, Area.Right, Area.Bottom, 0);
+  T.Translate(At.X, At.Y);
+  Dst->BeginUpdate();
+  Transform(*Dst, *Src, T, Area);
+  Dst->EndUpdate();
+  Dst->Changed();
 }
 
 void AutoStretchBitmapEx(TBitmap32* Src, TBitmap32* Dst) { AutoStretchBitmap(Src, Dst, false, 0.0f, false); }

@@ -776,6 +776,69 @@ TEST_F(FormShadow, StretchOfASmallBuildScalesTheWholePicture) {
   EXPECT_TRUE(SamePixels(*WindowSurface(s.Handle()), want));
 }
 
+// The stretched picture of a form size made from nothing: nine slices of
+// the built picture around a clear middle, or the whole picture scaled when
+// either the form or the built picture is within twice the margin.
+PBitmap StretchedFromScratch(const TBitmap32& Built, int E, int FormW, int FormH) {
+  const int W = FormW + 2 * E, H = FormH + 2 * E, BW = Built.Width(), BH = Built.Height();
+  PBitmap src = Copy(Built);
+  src->SetDrawMode(dmOpaque);
+  PBitmap want = std::make_unique<TBitmap32>(W, H);
+  TBitmap32& t = *want;
+  if (2 * E < FormW && 2 * E < FormH && 2 * E < BW - 2 * E && 2 * E < BH - 2 * E) {
+    t.Draw(0, 0, TRect(0, 0, E, E), *src);
+    t.Draw(W - E, 0, TRect(BW - E, 0, BW, E), *src);
+    t.Draw(0, H - E, TRect(0, BH - E, E, BH), *src);
+    t.Draw(W - E, H - E, TRect(BW - E, BH - E, BW, BH), *src);
+    t.Draw(TRect(E, 0, W - E, E), TRect(E, 0, BW - E, E), *src);
+    t.Draw(TRect(E, H - E, W - E, H), TRect(E, BH - E, BW - E, BH), *src);
+    t.Draw(TRect(0, E, E, H - E), TRect(0, E, E, BH - E), *src);
+    t.Draw(TRect(W - E, E, W, H - E), TRect(BW - E, E, BW, BH - E), *src);
+  } else {
+    t.Draw(t.BoundsRect(), src->BoundsRect(), *src);
+  }
+  return want;
+}
+
+// A drag that grows and shrinks the form in every direction, passes sizes
+// too small for nine slices, and is interrupted by builds (one with another
+// blur, so another margin): every picture shown is, pixel for pixel, the one
+// made from nothing for its size.
+TEST_F(FormShadow, EveryStretchOfADragMatchesOneMadeFromScratch) {
+  HWND owner = MakeOwner();
+  TYxFormShadow s;
+  EngineDefaults(s);
+  ShowFor(s, owner, RoundMask(300, 200, 4));
+  const struct {
+    int W, H;
+    int Rebuild;  // > 0: build the shadow for this size first, with this blur
+  } steps[] = {
+      {310, 205, 0}, {330, 215, 0}, {600, 410, 0}, {590, 420, 0}, {560, 88, 0},  {520, 300, 0},
+      {320, 190, 0}, {250, 240, 0},
+      {251, 260, 0}, {100, 70, 0},  {60, 50, 0},   {400, 60, 0},  {420, 300, 0}, {419, 299, 0},
+      {500, 330, 9}, {520, 340, 0}, {700, 200, 0}, {300, 500, 0}, {300, 500, 0}, {640, 480, 0},
+      {640, 480, 30}, {380, 280, 0}, {1200, 800, 0}, {390, 285, 0},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(std::to_string(st.W) + "x" + std::to_string(st.H));
+    if (st.Rebuild > 0) {
+      s.SetSize(st.Rebuild);
+      PBitmap mask = RoundMask(st.W, st.H, 4);
+      s.Update(owner, 300, 200, st.W, st.H, mask.get());
+    }
+    PBitmap built = Copy(s.Bitmap());
+    s.StretchTo(300, 200, st.W, st.H);
+    const TBitmap32* shown = WindowSurface(s.Handle());
+    ASSERT_NE(shown, nullptr);
+    PBitmap want = StretchedFromScratch(*built, s.Ext(), st.W, st.H);
+    ASSERT_EQ(shown->Width(), want->Width());
+    ASSERT_EQ(shown->Height(), want->Height());
+    for (int y = 0; y < want->Height(); ++y)
+      for (int x = 0; x < want->Width(); ++x)
+        ASSERT_EQ(shown->Pixel(x, y), want->Pixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(FormShadow, StretchWithoutAPictureOrSizeDoesNothing) {
   HWND owner = MakeOwner();
   TYxFormShadow s;
