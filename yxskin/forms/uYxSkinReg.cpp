@@ -16,6 +16,7 @@
 #include "yxskin/forms/uYxFormBorder.h"
 #include "yxskin/forms/uYxSkinForm.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
+#include "yxskin/input/uYxSkinEdit.h"
 #include "yxskin/resources/uYxSkinResDM.h"
 #include "yxskin/svg/uYxSkinSvgAnimate.h"
 #include "yxskin/svg/uYxSkinSvgImage.h"
@@ -39,6 +40,7 @@ void RegisterYxSkinClasses() {
   RegisterYxSkinNCButtonClasses();
   RegisterYxFormBorderClasses();
   RegisterYxSkinFormClasses();
+  RegisterYxSkinEditClasses();
 }
 
 }  // namespace yx
