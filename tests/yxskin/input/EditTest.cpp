@@ -15,6 +15,7 @@
 
 #include "platform/vcl/Streaming.h"
 #include "platform/vcl/TypInfo.h"
+#include "tests/support/Golden.h"
 #include "tests/yxskin/controls/ControlsTestSupport.h"
 #include "yxskin/forms/uYxSkinReg.h"
 #include "yxskin/input/uYxSkinEdit.h"
@@ -1190,15 +1191,58 @@ TEST_F(Edit, BorderFollowsHotAndFocusAndColourFillsInside) {
 TEST_F(Edit, HoveringDoesNotReorderTheSiblings) {
   Shown(200, false);
   auto* over = Add<TEditProbe>(F, TRect(100, 30, 300, 56));
-  const std::vector<TControl*> before = {F->Controls(0), F->Controls(1)};
+  ASSERT_EQ(F->Controls(0), E);
+  ASSERT_EQ(F->Controls(1), over);
+  auto order = [&] { return std::vector<TControl*>{F->Controls(0), F->Controls(1)}; };
+  const std::vector<TControl*> before = order();
   const TPoint p = E->ClientToScreen(TPoint(20, 8));
-  Headless().MouseMove(p.X, p.Y);
-  Headless().MouseMove(p.X, p.Y + 100);
   const TPoint q = over->ClientToScreen(TPoint(150, 8));
-  Headless().MouseMove(q.X, q.Y);
-  Headless().MouseMove(q.X, q.Y + 100);
-  EXPECT_EQ(F->Controls(0), before[0]);
-  EXPECT_EQ(F->Controls(1), before[1]);
+  for (TPoint at : {p, TPoint(p.X, p.Y + 100), q, TPoint(q.X, q.Y + 100)}) {
+    Headless().MouseMove(at.X, at.Y);
+    EXPECT_EQ(order(), before) << at.X << "," << at.Y;
+  }
+  EXPECT_TRUE(E->Hot() == false && over->Hot() == false);
+}
+
+// The look in a few states, judged by eye once and kept.
+TEST_F(Edit, LooksAsSeen) {
+  struct TShot {
+    const char* Path;
+    std::function<void(TEditProbe*)> Setup;
+  };
+  const TShot shots[] = {
+      {"yxskin/TYxSkinEdit/text", [](TEditProbe* e) { e->SetText(u"Skin edit text"); }},
+      {"yxskin/TYxSkinEdit/prompt", [](TEditProbe* e) { e->SetTextHint(u"Type here"); }},
+      {"yxskin/TYxSkinEdit/focused-selection",
+       [](TEditProbe* e) {
+         e->SetText(u"Selected words");
+         e->SetFocus();
+         e->SetSelStart(9);
+         e->SetSelLength(5);
+       }},
+      {"yxskin/TYxSkinEdit/disabled",
+       [](TEditProbe* e) {
+         e->SetText(u"Disabled");
+         e->SetEnabled(false);
+       }},
+      {"yxskin/TYxSkinEdit/items",
+       [](TEditProbe* e) {
+         e->SetShowCheckBox(true);
+         e->SetChecked(true);
+         TYxEditItem* it = e->EdItems()->Add();
+         it->SetImage(u"YxSkinSearch_icon");
+         it->Pos()->SetAlign(agRight);
+         it->Pos()->SetX(24);
+         it->Pos()->SetY(5);
+         e->SetText(u"Text between the items");
+       }},
+  };
+  for (const TShot& s : shots) {
+    Shown(160, false);
+    s.Setup(E);
+    E->Flush();
+    EXPECT_GOLDEN(*E->Buffer(), s.Path);
+  }
 }
 
 // ---------------------------------------------------------------- scrolling
