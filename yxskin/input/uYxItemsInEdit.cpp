@@ -157,7 +157,7 @@ void TYxEditItems::Notify(TCollectionItem* Item, TCollectionNotification Action)
   if (Action == cnAdded || !FEdit) return;
   // The hot index would point at another item once this one is gone.
   if (FHotIndex >= 0) FHotIndex = -1;
-  FEdit->ItemRemoving(static_cast<TYxEditItem*>(Item));
+  FEdit->ItemRemoving(Item);
   FEdit->Invalidate();
 }
 

@@ -900,8 +900,8 @@ TYxEditItem* TYxSkinPngEdit::CreateNewItem(TYxEditItems* Collection) {
   return item;
 }
 
-void TYxSkinPngEdit::ItemRemoving(TYxEditItem* Item) {
-  if (Item == FCheckItem) FCheckItem = nullptr;
+void TYxSkinPngEdit::ItemRemoving(TCollectionItem* Item) {
+  if (static_cast<const void*>(Item) == static_cast<const void*>(FCheckItem)) FCheckItem = nullptr;
 }
 
 void TYxSkinPngEdit::SetShowCheckBox(bool V) {

@@ -178,8 +178,9 @@ class TYxSkinPngEdit : public TYxSkinCustomControl {
   TPopupMenu* DefaultPopupMenu() const { return FDefaultPopupMenu.get(); }
   THintWindow* HintWindow() const { return FHintWindow.get(); }
   TYxEditItem* CheckItem() const { return FCheckItem; }
-  // The items tell the edit that Item is leaving them.
-  void ItemRemoving(TYxEditItem* Item);
+  // The items tell the edit that Item is leaving them (possibly from its
+  // destructor: only its address is looked at).
+  void ItemRemoving(TCollectionItem* Item);
   // The menu a right click opens: PopupMenu when assigned, else the default.
   virtual TPopupMenu* GetPopupMenu();
   // The caret position for a client point (the nearest character boundary
