@@ -17,6 +17,7 @@
 #include "yxskin/forms/uYxSkinForm.h"
 #include "yxskin/foundation/uYxSkinIntf.h"
 #include "yxskin/input/uYxSkinScrollBar.h"
+#include "yxskin/input/uYxSkinEdit.h"
 #include "yxskin/resources/uYxSkinResDM.h"
 #include "yxskin/svg/uYxSkinSvgAnimate.h"
 #include "yxskin/svg/uYxSkinSvgImage.h"
@@ -41,6 +42,7 @@ void RegisterYxSkinClasses() {
   RegisterYxFormBorderClasses();
   RegisterYxSkinFormClasses();
   RegisterYxSkinScrollBarClasses();
+  RegisterYxSkinEditClasses();
 }
 
 }  // namespace yx
