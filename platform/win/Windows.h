@@ -443,6 +443,15 @@ BOOL ImmNotifyIME(HIMC Imc, DWORD Action, DWORD Index, DWORD Value);
 BOOL ImmGetOpenStatus(HIMC Imc);
 BOOL ImmSetOpenStatus(HIMC Imc, BOOL Open);
 
+// --- Locale ---------------------------------------------------------------------
+// From the environment (LC_ALL, LC_MESSAGES, LANG), read once; see
+// platform/rtl/Locale.h for the table and for re-reading it. The language ids
+// are the locale ids' low words.
+LCID GetSystemDefaultLCID();
+LCID GetUserDefaultLCID();
+LANGID GetSystemDefaultUILanguage();
+LANGID GetUserDefaultUILanguage();
+
 // --- Clipboard ------------------------------------------------------------------
 
 BOOL OpenClipboard(HWND Owner);
