@@ -141,11 +141,19 @@ bool TryStrToInt64(const String& S, int64_t& Value);
 double StrToFloat(const String& S);
 double StrToFloatDef(const String& S, double Default);
 bool TryStrToFloat(const String& S, double& Value);
+// The same grammar with the settings' decimal separator in place of "."
+// (a "." is then an error, as is any thousand separator).
+struct TFormatSettings;
+double StrToFloat(const String& S, const TFormatSettings& Settings);
+double StrToFloatDef(const String& S, double Default, const TFormatSettings& Settings);
+bool TryStrToFloat(const String& S, double& Value, const TFormatSettings& Settings);
 
 // General format with 15 significant digits: the shortest text, no trailing
 // zeros, "." as separator; exponent form ("1E15", "1.5E-5") when the decimal
 // exponent is >= 15 or < -4; "NAN", "INF", "-INF" for the special values.
 String FloatToStr(double Value);
+// With the settings' decimal separator.
+String FloatToStr(double Value, const TFormatSettings& Settings);
 // The same with Precision significant digits (1..17).
 String FloatToStrG(double Value, int Precision);
 

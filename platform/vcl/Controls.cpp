@@ -844,7 +844,26 @@ void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
   MouseUp(Button, KeysToShiftState(M.WParam), GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
 }
 
+void TControl::SendCancelMode(TControl* Sender) {
+  for (TControl* c = this; c; c = c->Parent())
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
+}
+
+namespace {
+// The control whose mouse press already sent CM_CANCELMODE: the focus move
+// the press causes does not send it again.
+TControl* gCancelModeSentFor = nullptr;
+}  // namespace
+
+bool TControl::CancelModeSentFor(TControl* Sender) { return Sender && Sender == gCancelModeSentFor; }
+
 void TControl::WMLButtonDown(TMessage& M) {
+  SendCancelMode(this);
+  struct TRestore {
+    TControl* Old;
+    ~TRestore() { gCancelModeSentFor = Old; }
+  } restore{gCancelModeSentFor};
+  gCancelModeSentFor = this;
   if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
     BeginDrag(false);
     return;
@@ -994,6 +1013,8 @@ void TWinControl::Publish(TPublisher<TWinControl>& P) {
   P.Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
   P.Property("ParentDoubleBuffered", &TWinControl::ParentDoubleBuffered, &TWinControl::SetParentDoubleBuffered)
       .Default(true);
+  P.Property("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName).Default(String());
   P.Property("OnEnter", &TWinControl::OnEnter);
   P.Property("OnExit", &TWinControl::OnExit);
   P.Property("OnKeyDown", &TWinControl::OnKeyDown);
@@ -1769,11 +1790,50 @@ void TWinControl::SetFocus() {
 bool TWinControl::Focused() { return FHandle && ::yx::GetFocus() == FHandle; }
 
 void TWinControl::WMSetFocus(TMessage& M) {
+  SetIme();
   DefaultHandler(M);
   if (TCustomForm* f = GetParentForm(this)) f->SetFocusedControl(this);
 }
 
-void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMKillFocus(TMessage& M) {
+  DefaultHandler(M);
+  ResetIme();
+}
+
+void TWinControl::SetImeMode(TImeMode V) {
+  if (V == FImeMode) return;
+  bool focused = FHandle && ::yx::GetFocus() == FHandle;
+  if (focused) ResetIme();
+  FImeMode = V;
+  if (focused) SetIme();
+}
+
+void TWinControl::SetIme() {
+  if (!FHandle || ComponentState().Contains(csDesigning)) return;
+  if (FImeMode == imDisable) {
+    HIMC cur = ImmGetContext(FHandle);
+    if (cur) {
+      FSavedImc = cur;
+      ImmReleaseContext(FHandle, cur);
+      ImmAssociateContext(FHandle, 0);
+    }
+    return;
+  }
+  if (FImeMode == imDontCare) return;
+  HIMC imc = ImmGetContext(FHandle);
+  if (!imc) return;
+  ImmSetOpenStatus(imc, FImeMode == imClose ? FALSE : TRUE);
+  ImmReleaseContext(FHandle, imc);
+}
+
+void TWinControl::ResetIme() {
+  if (!FSavedImc) return;
+  HIMC saved = FSavedImc;
+  FSavedImc = 0;
+  // Only give the context back when it is still the one taken away (the
+  // application may have attached another meanwhile).
+  if (FHandle && !ImmGetContext(FHandle)) ImmAssociateContext(FHandle, saved);
+}
 
 void TWinControl::CMEnter(TMessage&) { DoEnter(); }
 void TWinControl::CMExit(TMessage&) { DoExit(); }

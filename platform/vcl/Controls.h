@@ -40,6 +40,13 @@ using TWndMethod = std::function<void(TMessage&)>;
 
 enum TDragMode : uint8_t { dmManual, dmAutomatic };
 YX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
+// What a windowed control asks of the input method while it has the focus.
+enum TImeMode : uint8_t {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+  imHanguel
+};
+YX_ENUM_NAMES(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+              "imKata", "imChinese", "imSHanguel", "imHanguel")
 enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
 
@@ -284,6 +291,13 @@ class TControl : public TComponent {
   // Starts dragging this control at once, or after the pointer moved
   // Threshold pixels (-1: the system's drag distance).
   void BeginDrag(bool Immediate, int Threshold = -1);
+  // Tells the active control of every form this control is on that Sender
+  // is taking over (CM_CANCELMODE with Sender): drop-downs and other modes
+  // close.
+  void SendCancelMode(TControl* Sender);
+  // Whether a press on Sender, being handled now, has already sent it (the
+  // focus move the press causes then does not send it again).
+  static bool CancelModeSentFor(TControl* Sender);
   // Ends the drag: drops on the target that accepts it, or cancels.
   void EndDrag(bool Drop);
   bool Dragging() const;
@@ -443,6 +457,15 @@ class TWinControl : public TControl {
   virtual void SetFocus();
   virtual bool Focused();
 
+  // Input method while focused: imDisable detaches the window's input
+  // context, imClose closes it, imOpen and the language modes open it,
+  // imDontCare leaves it alone. ImeName names the input method wanted
+  // (kept and streamed; the platform has one input method per desktop).
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode V);
+  const String& ImeName() const { return FImeName; }
+  void SetImeName(const String& V) { FImeName = V; }
+
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool V) { FDoubleBuffered = V; }
   bool Ctl3D() const { return FCtl3D; }
@@ -551,6 +574,14 @@ class TWinControl : public TControl {
   bool FParentDoubleBuffered = true;
   int FStyleElements = 7;
   std::vector<TWinControl*> FTabList;
+  TImeMode FImeMode = imDontCare;
+  String FImeName;
+  HIMC FSavedImc = 0;  // the context detached for imDisable
+
+  // Applies the input-method mode to the window (focus arriving) or undoes
+  // it (focus leaving).
+  void SetIme();
+  void ResetIme();
 };
 
 // A windowless control painted by its parent.

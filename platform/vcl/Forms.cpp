@@ -457,12 +457,19 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
   if (Control && (!ContainsControl(Control) || Control == this))
     throw EInvalidOperation(u"Invalid active control");
+  if (!ComponentState().Contains(csLoading) && !TControl::CancelModeSentFor(Control)) SendCancelMode(Control);
   FActiveControl = Control;
   if (Control && FActive && !ComponentState().Contains(csLoading)) FocusControl(Control);
 }
 
+void TCustomForm::SendCancelMode(TControl* Sender) {
+  if (FActive && FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, LPARAM(Sender));
+}
+
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = FActive;
+  // The control about to lose the focus drops whatever mode it is in.
+  if (Control != FActiveControl && !TControl::CancelModeSentFor(Control)) SendCancelMode(Control);
   FActiveControl = Control;
   if (FHandle && IsWindowVisible(FHandle) && Control && Control->CanFocus()) {
     if (!wasActive && GetActiveWindow() != FHandle) SetActiveWindow(FHandle);

@@ -176,6 +176,8 @@ class TCustomForm : public TScrollingWinControl {
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
+  // CM_CANCELMODE (LParam: Sender) to the active control of an active form.
+  void SendCancelMode(TControl* Sender);
   // Called when a window of ours got the focus.
   bool SetFocusedControl(TWinControl* Control);
   void DefocusControl(TWinControl* Control, bool Removing);

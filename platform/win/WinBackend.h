@@ -45,6 +45,18 @@ struct TTopLevelInfo {
   const TRegion* Region = nullptr;  // window coordinates, or null
 };
 
+// Where the focused window wants an input method's composition and
+// candidate list, for a backend that talks to a real input method.
+struct TImeTarget {
+  HWND Focus = 0;        // the focused window (0: none)
+  HWND Top = 0;          // its top-level window
+  bool Enabled = false;  // it has an open input context
+  // In the top-level window's coordinates (window rectangle origin).
+  TPoint Spot;     // top-left of the composition
+  TRect Area;      // the area it may use (empty: the focused window's client area)
+  int LineHeight = 0;  // of the composition font (0: not known)
+};
+
 class TWindowBackend {
  public:
   virtual ~TWindowBackend() = default;
@@ -86,6 +98,13 @@ class TWindowBackend {
   // only its shape.
   virtual bool Compositing() { return true; }
   virtual bool ForeignClipboardText(String&) { return false; }
+
+  // Input methods: the focus, its input context or its composition form
+  // changed (see CurrentImeTarget).
+  virtual void ImeTargetChanged(const TImeTarget&) {}
+  // The application ended the composition itself (completed, cancelled, or
+  // the focus moved): the input method should drop what it is composing.
+  virtual void ImeReset() {}
 };
 
 // Installs a backend (the core keeps a pointer; the caller keeps it alive
@@ -104,6 +123,18 @@ void FeedMouseWheel(int Delta, bool Horizontal, TPoint Pt);
 void FeedKey(int Vk, bool Down, char16_t Ch = 0);
 // Typed text that has no key (input methods): becomes WM_CHAR messages.
 void FeedText(const String& Text);
+// An input method's composition, queued like the keys around it and
+// delivered to the window that has the focus when it is retrieved: a
+// composition starts, its text changes (Cursor: the caret inside it, in
+// UTF-16 units), it is committed (Text becomes the result string) or
+// cancelled. A window without an open input context gets no composition;
+// text committed while no composition is open arrives as WM_CHAR.
+void FeedImeStart();
+void FeedImeComposition(const String& Text, int Cursor);
+void FeedImeResult(const String& Text);
+void FeedImeCancel();
+// What a backend's input method should follow now.
+TImeTarget CurrentImeTarget();
 // Something changed outside (a monitor was added): re-read Monitors().
 void FeedDisplayChange();
 // Desktop composition started or stopped: WM_DWMCOMPOSITIONCHANGED to every

@@ -1584,8 +1584,37 @@ constexpr int CB_ERR = -1;
 constexpr int CB_ERRSPACE = -2;
 
 // Input method: composition string parts and composition-window styles.
+constexpr DWORD GCS_COMPREADSTR = 0x0001;
+constexpr DWORD GCS_COMPREADATTR = 0x0002;
+constexpr DWORD GCS_COMPREADCLAUSE = 0x0004;
 constexpr DWORD GCS_COMPSTR = 0x0008;
+constexpr DWORD GCS_COMPATTR = 0x0010;
+constexpr DWORD GCS_COMPCLAUSE = 0x0020;
+constexpr DWORD GCS_CURSORPOS = 0x0080;
+constexpr DWORD GCS_DELTASTART = 0x0100;
+constexpr DWORD GCS_RESULTREADSTR = 0x0200;
+constexpr DWORD GCS_RESULTREADCLAUSE = 0x0400;
 constexpr DWORD GCS_RESULTSTR = 0x0800;
+constexpr DWORD GCS_RESULTCLAUSE = 0x1000;
+// WM_IME_COMPOSITION LParam flags beside the GCS_ ones.
+constexpr DWORD CS_INSERTCHAR = 0x2000;
+constexpr DWORD CS_NOMOVECARET = 0x4000;
+// ImmGetCompositionString errors.
+constexpr LONG IMM_ERROR_NODATA = -1;
+constexpr LONG IMM_ERROR_GENERAL = -2;
+// ImmNotifyIME actions and their values.
+constexpr DWORD NI_OPENCANDIDATE = 0x0010;
+constexpr DWORD NI_CLOSECANDIDATE = 0x0011;
+constexpr DWORD NI_SELECTCANDIDATESTR = 0x0012;
+constexpr DWORD NI_CHANGECANDIDATELIST = 0x0013;
+constexpr DWORD NI_COMPOSITIONSTR = 0x0015;
+constexpr DWORD CPS_COMPLETE = 0x0001;
+constexpr DWORD CPS_CONVERT = 0x0002;
+constexpr DWORD CPS_REVERT = 0x0003;
+constexpr DWORD CPS_CANCEL = 0x0004;
+// WM_IME_SETCONTEXT LParam: which parts of the input method's own windows to show.
+constexpr DWORD ISC_SHOWUICOMPOSITIONWINDOW = 0x80000000;
+constexpr DWORD ISC_SHOWUIALLCANDIDATEWINDOW = 0x0000000F;
 constexpr DWORD CFS_DEFAULT = 0x0000;
 constexpr DWORD CFS_RECT = 0x0001;
 constexpr DWORD CFS_POINT = 0x0002;

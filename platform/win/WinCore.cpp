@@ -436,6 +436,8 @@ PWnd AllocateWindow(TCreateRequest& R, const std::shared_ptr<TWndClassRec>& Clas
   c.NextHandle += 2;
   w->Class = Class;
   w->Proc = Class->Proc;
+  if (!c.Ime.DefaultImc) ResetIme();
+  w->Imc = c.Ime.DefaultImc;
   R.WantShow = R.Style & (WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
   w->Style = R.Style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
   w->ExStyle = R.ExStyle;
@@ -1026,6 +1028,7 @@ void ResetWindowSystem() {
   c.Settings = TSettings();
   DefaultCascade = 0;
   ResetInputState();
+  ResetIme();
   RefreshMonitors();
 }
 

@@ -97,6 +97,9 @@ struct TWnd {
   };
   TScrollBar Scroll[2];
 
+  // The associated input context (0: none); the default one at creation.
+  HIMC Imc = 0;
+
   bool IsTopLevel() const;
   bool Visible() const { return (Style & WS_VISIBLE) != 0; }
   bool Child() const { return (Style & WS_CHILD) != 0; }
@@ -126,7 +129,8 @@ struct TWinEventHook {
   bool Removed = false;
 };
 
-enum class TRawKind : uint8_t { Move, Button, Wheel, Key, Text };
+enum class TRawKind : uint8_t { Move, Button, Wheel, Key, Text, Ime };
+enum class TImeOp : uint8_t { Start, Compose, Result, Cancel };
 struct TRawInput {
   TRawKind Kind = TRawKind::Move;
   TPoint Pt;
@@ -137,6 +141,30 @@ struct TRawInput {
   int Vk = 0;
   char16_t Ch = 0;
   uint64_t Time = 0;
+  // Input-method events.
+  TImeOp Ime = TImeOp::Start;
+  String Text;
+};
+
+// An input context: the composition and how it is shown.
+struct TImeContext {
+  bool Open = true;
+  LOGFONT Font;
+  bool FontSet = false;
+  COMPOSITIONFORM Form;
+  String CompStr, ResultStr;
+  int CursorPos = 0;
+};
+
+struct TImeState {
+  std::unordered_map<HIMC, TImeContext> Contexts;
+  HIMC NextImc = 0x20;
+  HIMC DefaultImc = 0;
+  // The running composition (one at a time): the window it goes to and
+  // the context it lives in.
+  bool Composing = false;
+  HWND Owner = 0;
+  HIMC OwnerImc = 0;
 };
 
 // A SendMessage from another thread, waiting for the UI thread.
@@ -266,6 +294,8 @@ struct TCore {
   TSettings Settings;
   std::vector<TMonitorDesc> Monitors;
 
+  TImeState Ime;
+
   TCore();
 };
 
@@ -354,6 +384,15 @@ uint64_t NextHoverDue();
 HWND HitTestWindow(TPoint Screen, int* HitCode);
 bool CaretVisibleNow();
 TRect CaretScreenRect();
+
+// Input methods (WinIme.cpp).
+void ResetIme();
+void CookIme(const TRawInput& R, HWND Target);
+// The focus moves from Old (the composition there is cancelled) or a
+// window's context or composition form changed: tells the backend.
+void ImeFocusLeaving(HWND Old);
+void ImeNotifyTarget();
+void ImeForgetWindow(TWnd* W);
 
 // Default window procedure helpers (WinDefProc.cpp).
 void RunSizeMoveLoop(TWnd* W, WPARAM Command);

@@ -631,6 +631,24 @@ LRESULT PassToParent(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam) {
   return 0;
 }
 
+// A window that leaves the committed text to the default handling gets it
+// as WM_IME_CHAR, one UTF-16 unit each, and those become WM_CHAR.
+LRESULT WMImeComposition(TWnd* W, LPARAM LParam) {
+  if (!(DWORD(LParam) & GCS_RESULTSTR)) return 0;
+  HIMC imc = ImmGetContext(W->Handle);
+  if (!imc) return 0;
+  LONG bytes = ImmGetCompositionString(imc, GCS_RESULTSTR, nullptr, 0);
+  String text(size_t(std::max<LONG>(bytes, 0)) / 2, u'\0');
+  if (!text.empty()) ImmGetCompositionString(imc, GCS_RESULTSTR, text.data(), DWORD(bytes));
+  ImmReleaseContext(W->Handle, imc);
+  PWnd hold = Hold(W);
+  for (char16_t ch : text) {
+    if (W->Destroyed) break;
+    Send(W, WM_IME_CHAR, WPARAM(ch), 1);
+  }
+  return 0;
+}
+
 LRESULT WMCancelMode(TWnd* W) {
   if (Core().Capture == W->Handle) ReleaseCapture();
   return 0;
@@ -675,6 +693,8 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: return PassToParent(w, Msg, WParam, LParam);
     case WM_CANCELMODE: return WMCancelMode(w);
+    case WM_IME_COMPOSITION: return WMImeComposition(w, LParam);
+    case WM_IME_CHAR: return Send(w, WM_CHAR, WParam, LParam);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     default: return 0;

@@ -312,8 +312,11 @@ void CookNextInput() {
       if (target) PushCooked(target, WM_CHAR, WPARAM(r.Ch), 1, r);
       break;
     }
+    case TRawKind::Ime: CookIme(r, Find(c.Focus) ? c.Focus : 0); break;
   }
 }
+
+void PushCookedInput(HWND Wnd, UINT Msg, WPARAM W, LPARAM L, const TRawInput& R) { PushCooked(Wnd, Msg, W, L, R); }
 
 void UpdateKeyStateFor(const MSG& M) {
   TCore& c = Core();
@@ -354,6 +357,7 @@ void ForgetWindowInput(TWnd* W) {
   if (c.MouseWnd == h) c.MouseWnd = 0;
   if (c.LastClick.Wnd == h) c.LastClick.Wnd = 0;
   if (c.Caret.Owner == h) c.Caret = {};
+  ImeForgetWindow(W);
 }
 
 void CheckMouseTracking(uint64_t Now) {
@@ -495,6 +499,26 @@ void FeedText(const String& Text) {
     PushRaw(r);
   }
 }
+
+namespace {
+void PushIme(TImeOp Op, const String& Text, int Cursor) {
+  NoteThread();
+  TRawInput r;
+  r.Kind = TRawKind::Ime;
+  r.Pt = Core().Cursor;
+  r.Ime = Op;
+  r.Text = Text;
+  r.Delta = Cursor;
+  PushRaw(r);
+}
+}  // namespace
+
+void FeedImeStart() { PushIme(TImeOp::Start, String(), 0); }
+void FeedImeComposition(const String& Text, int Cursor) { PushIme(TImeOp::Compose, Text, Cursor); }
+void FeedImeResult(const String& Text) {
+  if (!Text.empty()) PushIme(TImeOp::Result, Text, 0);
+}
+void FeedImeCancel() { PushIme(TImeOp::Cancel, String(), 0); }
 
 void FeedDisplayChange() {
   RefreshMonitors();
@@ -670,8 +694,10 @@ HWND SetFocus(HWND Wnd) {
   TCore& c = Core();
   HWND old = Find(c.Focus) ? c.Focus : 0;
   if (Wnd == 0) {
+    ImeFocusLeaving(old);
     c.Focus = 0;
     if (TWnd* o = Find(old)) Send(o, WM_KILLFOCUS, 0, 0);
+    ImeNotifyTarget();
     return old;
   }
   TWnd* w = Find(Wnd);
@@ -686,12 +712,15 @@ HWND SetFocus(HWND Wnd) {
     if (old == Wnd) return old;
   }
   if (TWnd* o = Find(old)) {
+    ImeFocusLeaving(old);
+    if (w->Destroyed) return 0;
     Send(o, WM_KILLFOCUS, WPARAM(Wnd), 0);
     if (w->Destroyed) return 0;
     if (Find(c.Focus) && c.Focus != old) return old;  // someone moved the focus meanwhile
   }
   c.Focus = Wnd;
   Send(w, WM_SETFOCUS, WPARAM(old), 0);
+  ImeNotifyTarget();
   return old;
 }
 

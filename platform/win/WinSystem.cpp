@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/WinCore.h"
 
@@ -557,5 +558,12 @@ BOOL DragQueryPoint(HANDLE Drop, TPoint* Pt) {
   *Pt = df.pt;
   return df.fNC ? FALSE : TRUE;
 }
+
+// --- Locale -----------------------------------------------------------------
+
+LCID GetSystemDefaultLCID() { return LCID(SystemLocaleId()); }
+LCID GetUserDefaultLCID() { return LCID(SystemLocaleId()); }
+LANGID GetSystemDefaultUILanguage() { return LANGID(SystemLocaleId() & 0xFFFF); }
+LANGID GetUserDefaultUILanguage() { return LANGID(SystemLocaleId() & 0xFFFF); }
 
 }  // namespace yx

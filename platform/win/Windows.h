@@ -390,6 +390,68 @@ BOOL MessageBeep(UINT Type);
 // Key and character helpers of the US layout the core translates with.
 SHORT VkKeyScan(char16_t Ch);  // LOBYTE vk, HIBYTE shift state (1 shift, 2 ctrl)
 
+// --- Input method ---------------------------------------------------------------
+// Every window starts associated with the thread's default input context; a
+// window associated with none (ImmAssociateContext(Wnd, 0)) gets no
+// composition: text an input method commits reaches it as WM_CHAR. While a
+// composition runs, the focused window gets WM_IME_STARTCOMPOSITION, then
+// WM_IME_COMPOSITION for each change (GCS_COMPSTR | GCS_CURSORPOS) and for
+// the committed text (GCS_RESULTSTR), and WM_IME_ENDCOMPOSITION. Moving the
+// focus away from it, closing the context or detaching it cancels it.
+using HIMC = uintptr_t;
+using LCID = DWORD;
+using LANGID = WORD;
+
+struct LOGFONT {
+  LONG lfHeight = 0, lfWidth = 0, lfEscapement = 0, lfOrientation = 0, lfWeight = 0;
+  BYTE lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = 0, lfOutPrecision = 0, lfClipPrecision = 0,
+       lfQuality = 0, lfPitchAndFamily = 0;
+  char16_t lfFaceName[32] = {};
+};
+using LOGFONTW = LOGFONT;
+using TLogFont = LOGFONT;
+
+// Where the composition (and the input method's candidate list) is shown,
+// in client coordinates of the focused window: CFS_POINT at ptCurrentPos,
+// CFS_RECT at ptCurrentPos inside rcArea; CFS_DEFAULT follows the caret.
+struct COMPOSITIONFORM {
+  DWORD dwStyle = CFS_DEFAULT;
+  TPoint ptCurrentPos;
+  TRect rcArea;
+};
+using TCompositionForm = COMPOSITIONFORM;
+
+HIMC ImmCreateContext();
+BOOL ImmDestroyContext(HIMC Imc);
+// The context associated with Wnd (0: none). Release it with ImmReleaseContext.
+HIMC ImmGetContext(HWND Wnd);
+BOOL ImmReleaseContext(HWND Wnd, HIMC Imc);
+// Associates Imc (0: none) with Wnd; returns the previous context.
+HIMC ImmAssociateContext(HWND Wnd, HIMC Imc);
+BOOL ImmSetCompositionFont(HIMC Imc, const LOGFONT* Font);
+BOOL ImmGetCompositionFont(HIMC Imc, LOGFONT* Font);
+BOOL ImmSetCompositionWindow(HIMC Imc, const COMPOSITIONFORM* Form);
+BOOL ImmGetCompositionWindow(HIMC Imc, COMPOSITIONFORM* Form);
+// GCS_COMPSTR / GCS_RESULTSTR: the UTF-16 string, counted in bytes (the
+// size needed when Buf is null or BufLen 0; otherwise what was copied, no
+// terminating null). GCS_CURSORPOS: the cursor position in the composition,
+// in characters. IMM_ERROR_GENERAL for an unknown context or index.
+LONG ImmGetCompositionString(HIMC Imc, DWORD Index, void* Buf, DWORD BufLen);
+// NI_COMPOSITIONSTR with CPS_COMPLETE (the composition becomes the result)
+// or CPS_CANCEL; FALSE when nothing is being composed in Imc.
+BOOL ImmNotifyIME(HIMC Imc, DWORD Action, DWORD Index, DWORD Value);
+BOOL ImmGetOpenStatus(HIMC Imc);
+BOOL ImmSetOpenStatus(HIMC Imc, BOOL Open);
+
+// --- Locale ---------------------------------------------------------------------
+// From the environment (LC_ALL, LC_MESSAGES, LANG), read once; see
+// platform/rtl/Locale.h for the table and for re-reading it. The language ids
+// are the locale ids' low words.
+LCID GetSystemDefaultLCID();
+LCID GetUserDefaultLCID();
+LANGID GetSystemDefaultUILanguage();
+LANGID GetUserDefaultUILanguage();
+
 // --- Clipboard ------------------------------------------------------------------
 
 BOOL OpenClipboard(HWND Owner);

@@ -28,7 +28,8 @@ std::string MsgName(UINT Msg) {
       {WM_SETTEXT, "SETTEXT"}, {WM_GETTEXT, "GETTEXT"}, {WM_GETTEXTLENGTH, "GETTEXTLENGTH"},
       {WM_PRINT, "PRINT"}, {WM_PRINTCLIENT, "PRINTCLIENT"}, {WM_SETTINGCHANGE, "SETTINGCHANGE"},
       {WM_DISPLAYCHANGE, "DISPLAYCHANGE"}, {WM_NCRBUTTONDOWN, "NCRBUTTONDOWN"}, {WM_HSCROLL, "HSCROLL"},
-      {WM_VSCROLL, "VSCROLL"}};
+      {WM_VSCROLL, "VSCROLL"}, {WM_IME_STARTCOMPOSITION, "IME_START"}, {WM_IME_COMPOSITION, "IME_COMPOSITION"},
+      {WM_IME_ENDCOMPOSITION, "IME_END"}, {WM_IME_CHAR, "IME_CHAR"}};
   auto it = names.find(Msg);
   if (it != names.end()) return it->second;
   char buf[16];
@@ -78,6 +79,8 @@ std::string Detail(UINT Msg, WPARAM W, LPARAM L) {
     case WM_USER + 1:
     case WM_USER + 2: return " " + std::to_string(W);
     case WM_SYSCOMMAND: return " " + Hex(uint32_t(W));
+    case WM_IME_COMPOSITION: return " " + Hex(uint32_t(L));
+    case WM_IME_CHAR:
     case WM_CHAR:
     case WM_SYSCHAR: {
       char16_t c = char16_t(W);

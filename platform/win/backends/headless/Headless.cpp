@@ -37,6 +37,8 @@ void THeadlessDesktop::SetCompositing(bool On) {
 void THeadlessDesktop::Defaults() {
   FMonitors = {DefaultMonitor()};
   FCompositing = true;
+  FImeTarget = TImeTarget();
+  FImeResets = 0;
   FNow = kStartTime;
   FBatch = 0;
   FQuit = false;
@@ -221,6 +223,26 @@ void THeadlessDesktop::TypeText(const String& Text) {
     }
   }
   EndBatch();
+}
+
+void THeadlessDesktop::ImeStart() {
+  FeedImeStart();
+  AfterInput();
+}
+
+void THeadlessDesktop::ImeCompose(const String& Text, int Cursor) {
+  FeedImeComposition(Text, Cursor < 0 ? int(Text.size()) : Cursor);
+  AfterInput();
+}
+
+void THeadlessDesktop::ImeCommit(const String& Text) {
+  FeedImeResult(Text);
+  AfterInput();
+}
+
+void THeadlessDesktop::ImeCancel() {
+  FeedImeCancel();
+  AfterInput();
 }
 
 void THeadlessDesktop::CaptureScreen(TBitmap32& Out) {

@@ -79,6 +79,21 @@ class THeadlessDesktop : public TWindowBackend {
   // the rest.
   void TypeText(const String& Text);
 
+  // --- Input method ------------------------------------------------------------------
+  // A composition as an input method feeds it, queued with the keys around
+  // it (see FeedImeStart...): start, the text being composed with the caret
+  // inside it (-1: at its end), the committed text, a cancel.
+  void ImeStart();
+  void ImeCompose(const String& Text, int Cursor = -1);
+  void ImeCommit(const String& Text);
+  void ImeCancel();
+  // What the window system last told the input method, and how often it
+  // asked it to drop its composition.
+  const TImeTarget& ImeTarget() const { return FImeTarget; }
+  int ImeResetCount() const { return FImeResets; }
+  void ImeTargetChanged(const TImeTarget& T) override { FImeTarget = T; }
+  void ImeReset() override { ++FImeResets; }
+
   // --- Screens -------------------------------------------------------------------
   // Every monitor's area composed (the virtual screen rectangle).
   void CaptureScreen(TBitmap32& Out);
@@ -106,6 +121,8 @@ class THeadlessDesktop : public TWindowBackend {
   std::vector<TRect> FOutlines;
   int FStarveTimeout = 0;
   bool FCompositing = true;
+  TImeTarget FImeTarget;
+  int FImeResets = 0;
   std::mutex FMx;
   std::condition_variable FCv;
   bool FWoken = false;
