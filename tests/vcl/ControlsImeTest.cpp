@@ -184,6 +184,18 @@ TEST_F(VclControlsIme, DisabledControlGetsNoCompositionButTypedText) {
   (void)f;
 }
 
+TEST_F(VclControlsIme, CommittedTextReachesKeyPressThroughTheDefaultHandling) {
+  TImeBox *a, *b;
+  Setup(a, b);
+  String typed;
+  a->OnKeyPress = [&typed](TObject*, char16_t& Key) { typed += Key; };
+  Desk().ImeStart();
+  Desk().ImeCompose(u"zhongwen", 8);
+  EXPECT_EQ(typed, u"");  // nothing typed while composing
+  Desk().ImeCommit(u"\u4E2D\u6587");
+  EXPECT_EQ(typed, u"\u4E2D\u6587");
+}
+
 TEST_F(VclControlsIme, ImeModeAndNameArePublishedAndStreamed) {
   TForm* f = MakeForm();
   f->SetName(u"Form1");

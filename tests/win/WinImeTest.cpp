@@ -246,10 +246,9 @@ TEST_F(WinIme, DestroyingTheComposingWindowEndsTheComposition) {
   int resets = Desk().ImeResetCount();
   DestroyWindow(a);
   EXPECT_EQ(Desk().ImeResetCount(), resets + 1);
-  HWND b = MakeFocused(true);
+  MakeFocused(true);
   Desk().ImeCommit(u"q");
   EXPECT_EQ(ImeLog(), (Strings{"CHAR 'q'"}));
-  (void)b;
 }
 
 TEST_F(WinIme, ContextsCanBeCreatedAssociatedAndDestroyed) {
