@@ -87,12 +87,16 @@ TEST_F(SkinFormOnX11, TheSkinnedFormOnTheDesktop) {
   // goes; another double-click restores.
   MONITORINFO mi;
   GetMonitorInfo(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
+  MoveTo(300, 150);
+  Pump(50);
   Click(300, 150);
   Click(300, 150);
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(h) != 0; }));
   EXPECT_TRUE(At(h, mi.rcWork));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(sh); }));
   Pump(GetDoubleClickTime() + 50);
+  MoveTo(300, 10);
+  Pump(50);
   Click(300, 10);
   Click(300, 10);
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(h); }));
