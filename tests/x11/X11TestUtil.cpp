@@ -172,9 +172,6 @@ LRESULT TestProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
     case WM_USER:
     case WM_DISPLAYCHANGE:
     case WM_MOUSELEAVE:
-    case WM_IME_STARTCOMPOSITION:
-    case WM_IME_COMPOSITION:
-    case WM_IME_ENDCOMPOSITION:
     case WM_NCLBUTTONDOWN: MsgLog().push_back({Wnd, Msg, W, L}); break;
     default: break;
   }

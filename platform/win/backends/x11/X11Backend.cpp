@@ -83,12 +83,6 @@ struct TXWin {
   HWND Handle = 0;
   Window Win = 0;
   XIC Ic = nullptr;
-  // The pre-edit callbacks the input context was given (kept alive with it).
-  XIMCallback PreeditCb[4] = {};
-  // Where the input method was last asked to put its composition / candidate
-  // list (X window coordinates, the baseline of the first character).
-  TPoint ImeSpot;
-  bool ImeSpotAsked = false;
   GC Gc = nullptr;
   bool Argb = false;
   bool Override = false;
@@ -180,14 +174,8 @@ class TX11Backend : public TWindowBackend {
   void ClipboardChanged() override;
   bool Compositing() override { return FCompositor; }
   bool ForeignClipboardText(String& Out) override;
-  void ImeTargetChanged(const TImeTarget& T) override;
-  void ImeReset() override;
 
   bool Dead() const { return FDead; }
-  // The input method's spot for a window: what its input context holds when
-  // the context takes a spot (true), else what was asked (false).
-  bool ImeSpotOf(HWND H, TPoint& Out);
-  unsigned long ImeStyle() const { return FIm ? FImStyle : 0; }
   void MarkDead() { FDead = true; }
   Display* Dpy() const { return FDpy; }
   Window XWindowOf(HWND H) const {
@@ -243,16 +231,6 @@ class TX11Backend : public TWindowBackend {
   void HandleSelectionRequest(const XSelectionRequestEvent& E);
   void HandleIncrProgress(const XPropertyEvent& E);
   void ReleasePressedKeys();
-  // Input method.
-  void ChooseImStyle();
-  bool ImStyleTakesSpot() const { return FImStyle & (XIMPreeditCallbacks | XIMPreeditPosition); }
-  void ApplyImeSpot(TXWin& X);
-  void FeedPreedit();
-  void EndPreedit(bool Cancelled);
-  static int PreeditStart(XIC, XPointer Client, XPointer);
-  static void PreeditDone(XIC, XPointer Client, XPointer);
-  static void PreeditDraw(XIC, XPointer Client, XPointer Call);
-  static void PreeditCaret(XIC, XPointer Client, XPointer Call);
   void Sync();
   void RestackUnderWm(bool AskManaged);
   void RestackManaged();
@@ -311,18 +289,6 @@ class TX11Backend : public TWindowBackend {
   std::vector<HWND> FManagedOrder;
   bool FManagedRestackPending = false;
   XIM FIm = nullptr;
-  XIMStyle FImStyle = XIMPreeditNothing | XIMStatusNothing;
-  XFontSet FImFontSet = nullptr;  // over-the-spot input methods need one
-  // What the core last said the input method should follow.
-  TImeTarget FImeTarget;
-  // The composition an on-the-spot input method is drawing through our
-  // callbacks (UTF-32, caret in characters). FPreeditDone: it said it is
-  // done; the composition ends after the events at hand unless committed
-  // text arrives with them.
-  std::u32string FPreedit;
-  int FPreeditCaret = 0;
-  bool FPreediting = false, FPreeditDone = false;
-  bool FImResetting = false;
   std::unordered_map<HWND, std::unique_ptr<TXWin>> FWins;
   std::unordered_map<Window, TXWin*> FByX;
   std::map<unsigned, Cursor> FCursors;
@@ -498,8 +464,6 @@ void TX11Backend::CreateOutlineGc() {
 // locale it was opened in; a program still in the "C" locale gets the
 // user's UTF-8 one for it, and its own locale back afterwards.
 void TX11Backend::OpenInputMethod() {
-  // YX_X11_NO_XIM: keys only, as on a display without any input method.
-  if (const char* no = std::getenv("YX_X11_NO_XIM"); no && *no && std::string(no) != "0") return;
   std::string saved = std::setlocale(LC_CTYPE, nullptr) ? std::setlocale(LC_CTYPE, nullptr) : "C";
   bool cLocale = saved == "C" || saved == "POSIX";
   if (cLocale && (!std::setlocale(LC_CTYPE, "") || std::string(std::setlocale(LC_CTYPE, nullptr)) == "C"))
@@ -512,41 +476,7 @@ void TX11Backend::OpenInputMethod() {
       FIm = XOpenIM(FDpy, nullptr, nullptr, nullptr);
     }
   }
-  if (FIm) ChooseImStyle();
   if (cLocale) std::setlocale(LC_CTYPE, saved.c_str());
-}
-
-// On-the-spot (the composition comes to us through callbacks and the core
-// delivers it as WM_IME_COMPOSITION) when the input method offers it, then
-// over-the-spot (it draws the composition itself where we say), then
-// root-window style. YX_XIM_STYLE=nothing / position / callbacks limits the
-// choice (to test the others).
-void TX11Backend::ChooseImStyle() {
-  const char* want = std::getenv("YX_XIM_STYLE");
-  std::string limit = want ? want : "";
-  XIMStyles* styles = nullptr;
-  bool cb = false, pos = false;
-  if (!XGetIMValues(FIm, XNQueryInputStyle, &styles, nullptr) && styles) {
-    for (unsigned short i = 0; i < styles->count_styles; ++i) {
-      XIMStyle st = styles->supported_styles[i];
-      if (st == (XIMPreeditCallbacks | XIMStatusNothing)) cb = true;
-      if (st == (XIMPreeditPosition | XIMStatusNothing)) pos = true;
-    }
-    XFree(styles);
-  }
-  if (limit == "nothing") cb = pos = false;
-  if (limit == "position") cb = false;
-  FImStyle = cb ? (XIMPreeditCallbacks | XIMStatusNothing)
-                : pos ? (XIMPreeditPosition | XIMStatusNothing) : (XIMPreeditNothing | XIMStatusNothing);
-  if (FImStyle & XIMPreeditPosition) {
-    char** missing = nullptr;
-    int count = 0;
-    char* def = nullptr;
-    FImFontSet = XCreateFontSet(FDpy, "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,-*-*-*-*-*--16-*-*-*-*-*-*-*,*",
-                                &missing, &count, &def);
-    if (missing) XFreeStringList(missing);
-    if (!FImFontSet) FImStyle = XIMPreeditNothing | XIMStatusNothing;
-  }
 }
 
 void TX11Backend::Close() {
@@ -560,7 +490,6 @@ void TX11Backend::Close() {
     for (auto& c : FCursors) XFreeCursor(FDpy, c.second);
     if (FOutlineGc) XFreeGC(FDpy, FOutlineGc);
     if (FIm) XCloseIM(FIm);
-    if (FImFontSet) XFreeFontSet(FDpy, FImFontSet);
     if (FClipWin) XDestroyWindow(FDpy, FClipWin);
     if (FArgbColormap) XFreeColormap(FDpy, FArgbColormap);
     XCloseDisplay(FDpy);
@@ -884,34 +813,8 @@ void TX11Backend::CreateXWindow(TXWin& X, const TTopLevelInfo& I) {
   ApplyIcon(X);
 
   if (FIm) {
-    XPoint spot{0, 16};
-    if (FImStyle & XIMPreeditCallbacks) {
-      XPointer me = reinterpret_cast<XPointer>(this);
-      // Input-context callbacks get the context, not the method, first;
-      // Xlib's callback type is the generic one.
-      auto proc = [](auto Fn) { return reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(Fn)); };
-      X.PreeditCb[0] = {me, proc(&TX11Backend::PreeditStart)};
-      X.PreeditCb[1] = {me, proc(&TX11Backend::PreeditDone)};
-      X.PreeditCb[2] = {me, proc(&TX11Backend::PreeditDraw)};
-      X.PreeditCb[3] = {me, proc(&TX11Backend::PreeditCaret)};
-      XVaNestedList pre = XVaCreateNestedList(0, XNPreeditStartCallback, &X.PreeditCb[0], XNPreeditDoneCallback,
-                                              &X.PreeditCb[1], XNPreeditDrawCallback, &X.PreeditCb[2],
-                                              XNPreeditCaretCallback, &X.PreeditCb[3], XNSpotLocation, &spot, nullptr);
-      X.Ic = XCreateIC(FIm, XNInputStyle, FImStyle, XNClientWindow, X.Win, XNFocusWindow, X.Win, XNPreeditAttributes,
-                       pre, nullptr);
-      XFree(pre);
-    } else if (FImStyle & XIMPreeditPosition) {
-      XVaNestedList pre = XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, FImFontSet, nullptr);
-      X.Ic = XCreateIC(FIm, XNInputStyle, FImStyle, XNClientWindow, X.Win, XNFocusWindow, X.Win, XNPreeditAttributes,
-                       pre, nullptr);
-      XFree(pre);
-    }
-    // The root-window style when the input method refuses the chosen one
-    // for this window.
-    if (!X.Ic)
-      X.Ic = XCreateIC(FIm, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X.Win, XNFocusWindow,
-                       X.Win, nullptr);
-    if (X.Ic && FImeTarget.Top == X.Handle) ApplyImeSpot(X);
+    X.Ic = XCreateIC(FIm, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X.Win, XNFocusWindow,
+                     X.Win, nullptr);
     if (X.Ic) {
       unsigned long filter = 0;
       if (!XGetICValues(X.Ic, XNFilterEvents, &filter, nullptr) && filter)
@@ -1527,7 +1430,6 @@ bool TX11Backend::ProcessEvents() {
     Handle(e);
   }
   if (FDead) return any;
-  if (FPreeditDone) EndPreedit(true);
   if (FFocusEvent) {
     FFocusEvent = false;
     HWND target = FFocusTarget;
@@ -1708,8 +1610,7 @@ void TX11Backend::HandleFocus(const XFocusChangeEvent& F, TXWin* X) {
   FFocusOvertaken = false;
   if (F.type == FocusIn) {
     FFocusTarget = X->Handle;
-    // A focused control without an input context types past the input method.
-    if (X->Ic && !(FImeTarget.Top == X->Handle && !FImeTarget.Enabled)) XSetICFocus(X->Ic);
+    if (X->Ic) XSetICFocus(X->Ic);
   } else {
     if (FFocusTarget == X->Handle) FFocusTarget = 0;
     if (X->Ic) XUnsetICFocus(X->Ic);
@@ -1823,14 +1724,6 @@ void TX11Backend::HandleKey(XKeyEvent& E, TXWin* X) {
     XLookupString(&E, buf, sizeof buf - 1, &sym, nullptr);
     if (char32_t c = x11::KeysymToChar(sym)) AppendUtf16(text, c);
   }
-  // Text an input method commits while a composition is open ends it.
-  if ((FPreediting || FPreeditDone) && !text.empty()) {
-    FeedImeResult(text);
-    FPreedit.clear();
-    FPreeditCaret = 0;
-    FPreediting = FPreeditDone = false;
-    return;
-  }
   int vk = 0;
   if (code) {
     // The key's code comes from its plain level (Shift+1 is still the '1'
@@ -1854,157 +1747,6 @@ void TX11Backend::HandleKey(XKeyEvent& E, TXWin* X) {
     case x11::TKeyRoute::Text: FeedText(text); break;
     case x11::TKeyRoute::Nothing: break;
   }
-}
-
-// --- Input method ------------------------------------------------------------------------
-
-void TX11Backend::ApplyImeSpot(TXWin& X) {
-  if (!X.Ic || !X.ImeSpotAsked || !ImStyleTakesSpot()) return;
-  XPoint p{short(std::clamp(X.ImeSpot.X, -32768, 32767)), short(std::clamp(X.ImeSpot.Y, -32768, 32767))};
-  XVaNestedList pre = XVaCreateNestedList(0, XNSpotLocation, &p, nullptr);
-  XSetICValues(X.Ic, XNPreeditAttributes, pre, nullptr);
-  XFree(pre);
-}
-
-void TX11Backend::ImeTargetChanged(const TImeTarget& T) {
-  FImeTarget = T;
-  if (FDead) return;
-  TXWin* X = Find(T.Top);
-  if (!X) return;
-  // The spot is where the first character's baseline goes.
-  X->ImeSpot = TPoint(T.Spot.X, T.Spot.Y + (T.LineHeight > 0 ? T.LineHeight : 16));
-  X->ImeSpotAsked = true;
-  if (!X->Ic) return;
-  ApplyImeSpot(*X);
-  if (FFocusTarget == X->Handle) {
-    if (T.Enabled)
-      XSetICFocus(X->Ic);
-    else
-      XUnsetICFocus(X->Ic);
-  }
-}
-
-void TX11Backend::ImeReset() {
-  if (FDead || (!FPreediting && !FPreeditDone)) return;
-  FPreedit.clear();
-  FPreeditCaret = 0;
-  FPreediting = FPreeditDone = false;
-  // The input method may call back while it resets: that is not news.
-  FImResetting = true;
-  for (auto& w : FWins)
-    if (w.second->Ic) {
-      char* rest = Xutf8ResetIC(w.second->Ic);
-      if (rest) XFree(rest);
-    }
-  FImResetting = false;
-}
-
-bool TX11Backend::ImeSpotOf(HWND H, TPoint& Out) {
-  TXWin* X = Find(H);
-  if (!X) return false;
-  Out = X->ImeSpot;
-  if (!X->Ic || !ImStyleTakesSpot()) return false;
-  XPoint p{0, 0};
-  XVaNestedList pre = XVaCreateNestedList(0, XNSpotLocation, &p, nullptr);
-  bool ok = XGetICValues(X->Ic, XNPreeditAttributes, pre, nullptr) == nullptr;
-  XFree(pre);
-  if (ok) Out = TPoint(p.x, p.y);
-  return ok;
-}
-
-void TX11Backend::FeedPreedit() {
-  if (FImResetting) return;
-  if (!FPreediting) {
-    FPreediting = true;
-    FeedImeStart();
-  }
-  FPreeditDone = false;
-  String text;
-  int caret = 0;
-  for (size_t i = 0; i < FPreedit.size(); ++i) {
-    if (int(i) == FPreeditCaret) caret = int(text.size());
-    AppendUtf16(text, FPreedit[i]);
-  }
-  if (FPreeditCaret >= int(FPreedit.size())) caret = int(text.size());
-  FeedImeComposition(text, caret);
-  FActivity = true;
-}
-
-void TX11Backend::EndPreedit(bool Cancelled) {
-  bool was = FPreediting;
-  FPreedit.clear();
-  FPreeditCaret = 0;
-  FPreediting = FPreeditDone = false;
-  if (was && Cancelled && !FImResetting) {
-    FeedImeCancel();
-    FActivity = true;
-  }
-}
-
-int TX11Backend::PreeditStart(XIC, XPointer Client, XPointer) {
-  auto* b = reinterpret_cast<TX11Backend*>(Client);
-  if (!b->FImResetting) {
-    b->FPreedit.clear();
-    b->FPreeditCaret = 0;
-    b->FPreeditDone = false;
-    if (!b->FPreediting) {
-      b->FPreediting = true;
-      FeedImeStart();
-      b->FActivity = true;
-    }
-  }
-  return -1;  // no limit on the composition's length
-}
-
-void TX11Backend::PreeditDone(XIC, XPointer Client, XPointer) {
-  auto* b = reinterpret_cast<TX11Backend*>(Client);
-  if (b->FImResetting || !b->FPreediting) return;
-  b->FPreeditDone = true;
-}
-
-void TX11Backend::PreeditDraw(XIC, XPointer Client, XPointer Call) {
-  auto* b = reinterpret_cast<TX11Backend*>(Client);
-  auto* d = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(Call);
-  if (!d || b->FImResetting) return;
-  std::u32string ins;
-  if (d->text) {
-    if (d->text->encoding_is_wchar) {
-      if (d->text->string.wide_char)
-        for (unsigned short i = 0; i < d->text->length; ++i) ins += char32_t(d->text->string.wide_char[i]);
-    } else if (d->text->string.multi_byte) {
-      // The input method was opened in a UTF-8 locale.
-      String u = Utf8ToUtf16(d->text->string.multi_byte);
-      for (size_t i = 0; i < u.size(); ++i) {
-        char32_t c = u[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size()) c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
-        ins += c;
-      }
-    }
-  }
-  size_t n = b->FPreedit.size();
-  size_t first = size_t(std::clamp(d->chg_first, 0, int(n)));
-  size_t len = std::min(size_t(std::max(d->chg_length, 0)), n - first);
-  b->FPreedit.replace(first, len, ins);
-  b->FPreeditCaret = std::clamp(d->caret, 0, int(b->FPreedit.size()));
-  b->FeedPreedit();
-}
-
-void TX11Backend::PreeditCaret(XIC, XPointer Client, XPointer Call) {
-  auto* b = reinterpret_cast<TX11Backend*>(Client);
-  auto* c = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(Call);
-  if (!c || b->FImResetting) return;
-  int caret = b->FPreeditCaret, n = int(b->FPreedit.size());
-  switch (c->direction) {
-    case XIMAbsolutePosition: caret = c->position; break;
-    case XIMForwardChar: ++caret; break;
-    case XIMBackwardChar: --caret; break;
-    case XIMLineStart: caret = 0; break;
-    case XIMLineEnd: caret = n; break;
-    default: break;
-  }
-  b->FPreeditCaret = std::clamp(caret, 0, n);
-  c->position = b->FPreeditCaret;
-  b->FeedPreedit();
 }
 
 void TX11Backend::ReleasePressedKeys() {
@@ -2275,8 +2017,6 @@ void RemoveX11Backend() {
 bool X11BackendInstalled() { return gX11 && &WindowBackend() == gX11; }
 bool X11ServerLost() { return gX11 && gX11->Dead(); }
 unsigned long X11WindowOf(HWND Wnd) { return gX11 ? gX11->XWindowOf(Wnd) : 0; }
-bool X11ImeSpot(HWND Wnd, TPoint& Out) { return gX11 && gX11->ImeSpotOf(Wnd, Out); }
-unsigned long X11ImeStyle() { return gX11 ? gX11->ImeStyle() : 0; }
 void X11Sync() {
   if (gX11) gX11->SyncServer();
 }

@@ -36,15 +36,6 @@ bool X11ServerLost();
 
 // The X window (an XID) showing top-level window Wnd, or 0.
 unsigned long X11WindowOf(HWND Wnd);
-// Where the input method is asked to show its composition and candidate
-// list for top-level window Wnd (X window coordinates, baseline of the
-// first character). True when the window's input context holds it (input
-// methods with on-the-spot or over-the-spot pre-edit); false when it only
-// was asked for (root-window style or no input method: nothing to show it).
-bool X11ImeSpot(HWND Wnd, TPoint& Out);
-// The input style in use (XIMPreedit* | XIMStatus* bits), 0 without an
-// input method.
-unsigned long X11ImeStyle();
 // Sends everything queued to the server and waits until it has processed it.
 void X11Sync();
 // Whether layered windows are shown with an ARGB visual (a compositing
